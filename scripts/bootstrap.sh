@@ -1,0 +1,96 @@
+#!/bin/sh
+# Installs what the build, the game and the tests need, then builds static
+# GLFW 3.4 and raylib 6.0 from Debian's source packages into a cached prefix.
+# A second run with the prefix in place only checks the packages.
+set -eu
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+DEPS="$ROOT/.deps"
+PREFIX="$DEPS/prefix"
+STAMP="$PREFIX/.halvora-raylib-6.0-glfw-3.4-v1"
+
+PACKAGES="
+ca-certificates debian-archive-keyring dpkg-dev xz-utils pkgconf make g++ cmake
+libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
+libgl-dev libgl1-mesa-dri libasound2 libpulse0 libgtest-dev
+xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
+sox libsox-fmt-mp3 lame
+fonts-sil-andika fonts-leckerli-one fonts-staypuft fonts-paratype
+"
+
+SUDO=
+if [ "$(id -u)" != 0 ]; then
+    SUDO=sudo
+fi
+
+missing=
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing="$missing $p"
+    fi
+done
+if [ -n "$missing" ]; then
+    echo "bootstrap: installing$missing"
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    # shellcheck disable=SC2086
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
+
+if [ -f "$STAMP" ]; then
+    exit 0
+fi
+
+# The mirror this machine already uses for Debian's main archive.
+mirror=$(
+    {
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+            sed -n 's/^deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]].*/\3/p'
+        cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n'
+    } | grep -v -e security -e '^$' | grep '/debian/\?$' | head -n 1
+)
+if [ -z "$mirror" ]; then
+    echo "bootstrap: no Debian mirror found in the apt configuration" >&2
+    exit 1
+fi
+
+# A private apt state, so the machine's own configuration stays as it is.
+APTDIR="$DEPS/apt"
+rm -rf "$APTDIR" "$DEPS/src" "$DEPS/build"
+mkdir -p "$APTDIR/lists/partial" "$APTDIR/cache/archives/partial" "$DEPS/src"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+cat > "$APTDIR/sources.list" <<LIST
+deb-src [signed-by=$keyring] $mirror unstable main
+deb-src [signed-by=$keyring] $mirror trixie main
+LIST
+set -- -o Dir::Etc::SourceList="$APTDIR/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+    -o Dir::State="$APTDIR" -o Dir::State::Lists="$APTDIR/lists" \
+    -o Dir::Cache="$APTDIR/cache" -o Dir::State::status=/var/lib/dpkg/status \
+    -o APT::Sandbox::User=root -o Acquire::Languages=none
+apt-get "$@" -q update
+(cd "$DEPS/src" && apt-get "$@" -q source glfw3/trixie raylib/unstable)
+
+glfwsrc=$(ls -d "$DEPS"/src/glfw3-3.4*/ | head -n 1)
+raysrc=$(ls -d "$DEPS"/src/raylib-6.0*/ | head -n 1)
+jobs=$(nproc)
+common="-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF"
+
+# shellcheck disable=SC2086
+cmake -S "$glfwsrc" -B "$DEPS/build/glfw" $common \
+    -DGLFW_BUILD_X11=ON -DGLFW_BUILD_WAYLAND=OFF \
+    -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
+cmake --build "$DEPS/build/glfw" -j "$jobs"
+cmake --install "$DEPS/build/glfw"
+
+# F12 screen capture would write files into the game's directory: switch it
+# off through config.h's predefined value (CUSTOMIZE_BUILD would also turn on
+# the custom frame control, which stops EndDrawing from polling).
+# shellcheck disable=SC2086
+cmake -S "$raysrc" -B "$DEPS/build/raylib" $common \
+    -DCMAKE_PREFIX_PATH="$PREFIX" -DPLATFORM=Desktop -DUSE_EXTERNAL_GLFW=ON \
+    -DWITH_PIC=ON -DBUILD_EXAMPLES=OFF -DCUSTOMIZE_BUILD=OFF \
+    -DCMAKE_C_FLAGS="-DSUPPORT_SCREEN_CAPTURE=0"
+cmake --build "$DEPS/build/raylib" -j "$jobs"
+cmake --install "$DEPS/build/raylib"
+
+touch "$STAMP"
+echo "bootstrap: raylib and GLFW are in $PREFIX"

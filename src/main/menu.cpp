@@ -1,0 +1,201 @@
+/*******************************************************************************************
+*
+*   Halvora - start-up, main menu loop and shut-down
+*
+*   The menu keeps its assets loaded while the other screens run. Those screens are
+*   called from the menu's input step, inside its open frame: a screen left through
+*   its Back button returns with its last frame still open, and the menu's EndDrawing
+*   presents it.
+*
+********************************************************************************************/
+
+#include "main/menu.h"
+
+#include "game/game.h"
+#include "language/language.h"
+#include "main/resources.h"
+#include "screens/screens.h"
+#include "text/text.h"
+
+#include <raylib.h>
+
+//----------------------------------------------------------------------------------
+// Defines and Macros
+//----------------------------------------------------------------------------------
+static constexpr int WINDOW_WIDTH = 1280;
+static constexpr int WINDOW_HEIGHT = 720;
+static constexpr const char *VERSION_LABEL = "v0.0.1";
+
+static constexpr Rectangle START_BUTTON_RECT = {350.0f, 150.0f, 600.0f, 100.0f};
+static constexpr Rectangle LEVELS_BUTTON_RECT = {350.0f, 300.0f, 600.0f, 100.0f};
+static constexpr Rectangle HELP_AREA_RECT = {0.0f, 0.0f, 50.0f, 50.0f};
+static constexpr float BUTTON_ROUNDNESS = 1.0f;
+static constexpr int BUTTON_SEGMENTS = 0;
+static constexpr float BUTTON_OUTLINE = 10.0f;
+static constexpr int CREDITS_AREA_WIDTH = 250;
+static constexpr int CREDITS_AREA_HEIGHT = 75;
+
+//----------------------------------------------------------------------------------
+// Types and Structures Definition
+//----------------------------------------------------------------------------------
+struct MenuAssets {
+    Texture2D exitIcon;
+    Texture2D helpIcon;
+    Texture2D background;
+    Font menuFont;
+    Font titleFont;
+    Music music;
+    Texture2D star;
+    Texture2D line;
+    Texture2D heart;
+    Texture2D soundIcon;
+};
+
+//----------------------------------------------------------------------------------
+// Module Internal Functions Definition
+//----------------------------------------------------------------------------------
+static MenuAssets LoadMenuAssets()
+{
+    MenuAssets assets = {};
+    assets.exitIcon = LoadTexture("pilt/cross1.png");
+    assets.helpIcon = LoadTexture("pilt/help1.png");
+    assets.background = LoadTexture("pilt/taust.png");
+    assets.menuFont = LoadScreenFont("fondid/MAIAN.TTF", 72);
+    assets.titleFont = LoadScreenFont("fondid/CHILLER.TTF", 100);
+    assets.music = LoadMusicStream("muusika/esialgne.mp3");
+    assets.star = LoadResizedTexture("pilt/taht.png", 70, 70);
+    assets.line = LoadResizedTexture("pilt/joon.png", 275, 24);
+    assets.heart = LoadResizedTexture("pilt/suda.png", 70, 70);
+
+    // The sound icon keeps its own size: it only sets the size of its click area
+    Image soundImage = LoadImage("pilt/helijavaikne.png");
+    assets.soundIcon = LoadTextureFromImage(soundImage);
+    UnloadImage(soundImage);
+
+    return assets;
+}
+
+static void UnloadMenuAssets(const MenuAssets &assets)
+{
+    UnloadFont(assets.menuFont);
+    UnloadFont(assets.titleFont);
+    UnloadMusicStream(assets.music);
+    UnloadTexture(assets.exitIcon);
+    UnloadTexture(assets.background);
+    UnloadTexture(assets.helpIcon);
+    UnloadTexture(assets.soundIcon);
+    UnloadTexture(assets.star);
+    UnloadTexture(assets.line);
+    UnloadTexture(assets.heart);
+}
+
+static bool PressedIn(Rectangle area)
+{
+    return IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && CheckCollisionPointRec(GetMousePosition(), area);
+}
+
+static void DrawMenu(const MenuAssets &assets)
+{
+    const int width = GetScreenWidth();
+    const float menuSize = static_cast<float>(assets.menuFont.baseSize);
+
+    DrawTexture(assets.background, 0, 0, WHITE);
+    DrawTexture(assets.star, 590, 65, WHITE);
+    DrawTexture(assets.line, 650, 120, WHITE);
+    DrawTexture(assets.heart, 900, 20, WHITE);
+    DrawRectangleRounded(START_BUTTON_RECT, BUTTON_ROUNDNESS, BUTTON_SEGMENTS, WHITE);
+    DrawRectangleRounded(LEVELS_BUTTON_RECT, BUTTON_ROUNDNESS, BUTTON_SEGMENTS, WHITE);
+    DrawTextEx(assets.titleFont, UiText(TEXT_TITLE), Vector2{400.0f, 45.0f},
+               static_cast<float>(assets.titleFont.baseSize), 10.0f, BLACK);
+    DrawTextEx(assets.menuFont, UiText(TEXT_START_GAME), Vector2{475.0f, 160.0f}, menuSize, 2.0f, BLACK);
+    DrawTextEx(assets.menuFont, UiText(TEXT_LEVELS), Vector2{550.0f, 315.0f}, menuSize, 2.0f, BLACK);
+    DrawTextEx(assets.menuFont, UiText(TEXT_AUTHOR_LINE),
+               Vector2{0.0f, static_cast<float>(GetScreenHeight()) / 1.1f}, menuSize, 2.0f, BLACK);
+    DrawTextEx(assets.menuFont, VERSION_LABEL, Vector2{0.0f, static_cast<float>(GetScreenHeight()) / 1.2f},
+               menuSize, 0.0f, BLACK);
+    // raylib 6 takes the outline thickness in the Ex variant
+    DrawRectangleRoundedLinesEx(START_BUTTON_RECT, BUTTON_ROUNDNESS, BUTTON_SEGMENTS, BUTTON_OUTLINE, BLACK);
+    DrawRectangleRoundedLinesEx(LEVELS_BUTTON_RECT, BUTTON_ROUNDNESS, BUTTON_SEGMENTS, BUTTON_OUTLINE, BLACK);
+    DrawTexture(assets.exitIcon, width - assets.exitIcon.width, GetScreenHeight() / 12 - assets.exitIcon.height,
+                WHITE);
+    DrawTexture(assets.helpIcon, 0, 0, WHITE);
+    DrawTextEx(assets.menuFont, UiText(TEXT_CREDITS),
+               Vector2{static_cast<float>(GetScreenWidth() - CREDITS_AREA_WIDTH),
+                       static_cast<float>(GetScreenHeight() - CREDITS_AREA_HEIGHT)},
+               menuSize, 0.0f, BLACK);
+}
+
+//----------------------------------------------------------------------------------
+// Module Functions Definition
+//----------------------------------------------------------------------------------
+int HalvoraMain()
+{
+    // Initialization
+    InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Halvora");
+    SetWindowState(FLAG_VSYNC_HINT);
+    SetTargetFPS(60);
+
+    RunLanguageSelect();
+
+    const MenuAssets assets = LoadMenuAssets();
+
+    const float width = static_cast<float>(GetScreenWidth());
+    const float height = static_cast<float>(GetScreenHeight());
+    const float exitWidth = static_cast<float>(assets.exitIcon.width);
+    const float exitHeight = static_cast<float>(assets.exitIcon.height);
+    const Rectangle exitArea = {width - exitWidth, height / 12.0f - exitHeight, exitWidth, exitHeight};
+    const float soundWidth = static_cast<float>(assets.soundIcon.width);
+    const float soundHeight = static_cast<float>(assets.soundIcon.height);
+    const float soundHalf = static_cast<float>(assets.soundIcon.height / 2);
+    const Rectangle soundArea = {width / 1.06f - soundWidth, height / 1.01f - soundHalf / 1.01f, soundWidth,
+                                 soundHeight * 0.5f};
+
+    bool exitRequested = false;
+    bool muted = false;
+
+    // Main game loop
+    while (true) {
+        // Update
+        if (IsKeyPressed(KEY_SPACE)) SwitchDisplayMode(WINDOW_WIDTH, WINDOW_HEIGHT);
+
+        if (WindowShouldClose() || IsKeyPressed(KEY_ESCAPE) ||
+            IsGamepadButtonReleased(menuGamepad, GAMEPAD_BUTTON_RIGHT_FACE_LEFT) || exitRequested) {
+            if (ConfirmExit()) break;
+        }
+
+        UpdateMusicStream(assets.music);
+        if (!muted) PlayMusicStream(assets.music);
+
+        // Draw
+        BeginDrawing();
+
+            ClearBackground(WHITE);
+            DrawMenu(assets);
+
+            // Each check asks raylib afresh: a screen opened here runs all its frames first
+            exitRequested = PressedIn(exitArea);
+            if (!muted && PressedIn(soundArea)) {
+                PauseMusicStream(assets.music);
+                muted = true;
+            }
+            if (PressedIn(START_BUTTON_RECT)) RunGame();
+            if (PressedIn(LEVELS_BUTTON_RECT)) RunLevelsScreen();
+            if (PressedIn(HELP_AREA_RECT)) RunHelpScreen();
+            if (IsGamepadButtonReleased(menuGamepad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN)) RunGame();
+            const Rectangle creditsArea = {static_cast<float>(GetScreenWidth() - CREDITS_AREA_WIDTH),
+                                           static_cast<float>(GetScreenHeight() - CREDITS_AREA_HEIGHT),
+                                           static_cast<float>(CREDITS_AREA_WIDTH),
+                                           static_cast<float>(CREDITS_AREA_HEIGHT)};
+            if (PressedIn(creditsArea)) RunCreditsScreen();
+
+        EndDrawing();
+    }
+
+    // De-Initialization
+    UnloadMenuAssets(assets);
+    ReleaseFinishedGameSound();
+    CloseAudioDevice();
+    CloseWindow();
+
+    return 0;
+}

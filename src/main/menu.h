@@ -1,0 +1,16 @@
+/*******************************************************************************************
+*
+*   Halvora - program frame: start-up, main menu, exit confirmation, display mode
+*
+********************************************************************************************/
+
+#pragma once
+
+// The whole program: window, language choice, main menu, shut-down. Returns 0.
+int HalvoraMain();
+
+// Asks whether to leave the program; true means leave.
+bool ConfirmExit();
+
+// Toggles between fullscreen at the monitor's size and a window of the given size.
+void SwitchDisplayMode(int width, int height);

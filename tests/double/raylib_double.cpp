@@ -1,0 +1,656 @@
+// The test double's raylib functions and its recording (see raylib_double.h).
+
+#include "raylib_double.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace fake {
+namespace {
+
+struct State {
+    Setup setup;
+    Script script;
+    std::vector<Call> calls;
+    std::map<int, Resource> resources;
+    int nextId = 100;
+    int frame = 0;
+    bool drawingOpen = false;
+    bool windowOpen = false;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    FrameInput previous;
+    FrameInput current;
+    bool shouldClose = false;
+};
+
+State state;
+
+Call &Record(const char *name, std::string text = {}, std::vector<double> args = {},
+             std::vector<Color> colors = {})
+{
+    state.calls.push_back(Call{name, state.frame, state.drawingOpen, std::move(text),
+                               std::move(args), std::move(colors)});
+    return state.calls.back();
+}
+
+bool Missing(const char *path)
+{
+    return state.setup.missingFiles.count(path) > 0;
+}
+
+std::pair<int, int> FileSize(const char *path)
+{
+    auto found = state.setup.imageSizes.find(path);
+    return found == state.setup.imageSizes.end() ? std::pair{64, 64} : found->second;
+}
+
+int NewResource(Kind kind, const char *path)
+{
+    int id = state.nextId++;
+    state.resources[id] = Resource{kind, path, 0};
+    return id;
+}
+
+void Release(int id)
+{
+    auto found = state.resources.find(id);
+    if (found != state.resources.end()) found->second.releases++;
+}
+
+const char *KindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Texture: return "texture";
+    case Kind::Image: return "image";
+    case Kind::Font: return "font";
+    case Kind::Sound: return "sound";
+    case Kind::Music: return "music";
+    }
+    return "?";
+}
+
+void *Token(int id)
+{
+    return reinterpret_cast<void *>(static_cast<std::uintptr_t>(id));
+}
+
+int TokenId(const void *token)
+{
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(token));
+}
+
+bool Held(const FrameInput &input, int key)
+{
+    return input.keys.count(key) > 0;
+}
+
+bool PadHeld(const FrameInput &input, int gamepad, int button)
+{
+    return gamepad == 0 && input.pad.count(button) > 0;
+}
+
+std::vector<double> RecArgs(Rectangle rec)
+{
+    return {rec.x, rec.y, rec.width, rec.height};
+}
+
+} // namespace
+
+FrameInput &Script::Slot(int frame)
+{
+    if (static_cast<int>(frames.size()) <= frame) frames.resize(frame + 1);
+    return frames[frame];
+}
+
+Script &Script::HoldKey(int first, int last, int key)
+{
+    for (int f = first; f <= last; f++) Slot(f).keys.insert(key);
+    return *this;
+}
+
+Script &Script::HoldPad(int first, int last, int button)
+{
+    for (int f = first; f <= last; f++) Slot(f).pad.insert(button);
+    return *this;
+}
+
+Script &Script::Click(int frame, float x, float y)
+{
+    Move(frame, x, y);
+    return MouseDown(frame, frame);
+}
+
+Script &Script::MouseDown(int first, int last)
+{
+    for (int f = first; f <= last; f++) Slot(f).mouseLeft = true;
+    return *this;
+}
+
+Script &Script::Move(int frame, float x, float y)
+{
+    moves[frame] = Vector2{x, y};
+    return *this;
+}
+
+Script &Script::Close(int frame)
+{
+    Slot(frame).close = true;
+    return *this;
+}
+
+FrameInput Script::At(int frame) const
+{
+    FrameInput input = frame < static_cast<int>(frames.size()) ? frames[frame] : FrameInput{};
+    auto move = moves.upper_bound(frame);
+    if (move != moves.begin()) input.mouse = std::prev(move)->second;
+    return input;
+}
+
+void Reset(const Setup &setup, const Script &script)
+{
+    state = State{};
+    state.setup = setup;
+    state.script = script;
+    state.width = setup.screenWidth;
+    state.height = setup.screenHeight;
+    state.current = script.At(0);
+    state.shouldClose = state.current.close || Held(state.current, KEY_ESCAPE);
+}
+
+const std::vector<Call> &Calls()
+{
+    return state.calls;
+}
+
+std::vector<Call> Calls(const std::string &name)
+{
+    std::vector<Call> found;
+    for (const Call &call : state.calls)
+        if (call.name == name) found.push_back(call);
+    return found;
+}
+
+std::vector<std::string> CallNames()
+{
+    std::vector<std::string> names;
+    for (const Call &call : state.calls) names.push_back(call.name);
+    return names;
+}
+
+int Frame()
+{
+    return state.frame;
+}
+
+double Time()
+{
+    return state.frame * static_cast<double>(state.setup.frameTime);
+}
+
+const Setup &CurrentSetup()
+{
+    return state.setup;
+}
+
+const std::map<int, Resource> &Resources()
+{
+    return state.resources;
+}
+
+std::vector<std::string> Unreleased()
+{
+    std::vector<std::string> found;
+    for (const auto &[id, resource] : state.resources)
+        if (resource.releases == 0) found.push_back(std::string(KindName(resource.kind)) + " " + resource.path);
+    return found;
+}
+
+std::vector<std::string> ReleasedTwice()
+{
+    std::vector<std::string> found;
+    for (const auto &[id, resource] : state.resources)
+        if (resource.releases > 1) found.push_back(std::string(KindName(resource.kind)) + " " + resource.path);
+    return found;
+}
+
+int TextWidth(const char *text, int fontSize)
+{
+    int codepoints = 0;
+    for (const char *c = text; *c != '\0'; c++)
+        if ((static_cast<unsigned char>(*c) & 0xC0) != 0x80) codepoints++;
+    return codepoints * fontSize / 2;
+}
+
+int IdOf(Sound sound)
+{
+    return TokenId(sound.stream.buffer);
+}
+
+int IdOf(Music music)
+{
+    return TokenId(music.stream.buffer);
+}
+
+} // namespace fake
+
+using fake::Record;
+using fake::state;
+using fake::Call;
+
+//----------------------------------------------------------------------------------
+// Window and frame
+//----------------------------------------------------------------------------------
+void InitWindow(int width, int height, const char *title)
+{
+    Record("InitWindow", title, {double(width), double(height)});
+    state.windowOpen = true;
+    state.width = width;
+    state.height = height;
+}
+
+void CloseWindow(void)
+{
+    Record("CloseWindow");
+    state.windowOpen = false;
+}
+
+bool WindowShouldClose(void)
+{
+    Record("WindowShouldClose");
+    return state.shouldClose;
+}
+
+void SetWindowState(unsigned int flags)
+{
+    Record("SetWindowState", {}, {double(flags)});
+}
+
+void SetTargetFPS(int fps)
+{
+    Record("SetTargetFPS", {}, {double(fps)});
+}
+
+float GetFrameTime(void)
+{
+    return state.setup.frameTime;
+}
+
+double GetTime(void)
+{
+    return fake::Time();
+}
+
+int GetScreenWidth(void)
+{
+    return state.width;
+}
+
+int GetScreenHeight(void)
+{
+    return state.height;
+}
+
+bool IsWindowFullscreen(void)
+{
+    return state.fullscreen;
+}
+
+void ToggleFullscreen(void)
+{
+    Record("ToggleFullscreen");
+    state.fullscreen = !state.fullscreen;
+}
+
+void SetWindowSize(int width, int height)
+{
+    Record("SetWindowSize", {}, {double(width), double(height)});
+    state.width = width;
+    state.height = height;
+}
+
+int GetCurrentMonitor(void)
+{
+    return state.setup.currentMonitor;
+}
+
+int GetMonitorWidth(int monitor)
+{
+    return monitor == state.setup.currentMonitor ? state.setup.monitorWidth : 0;
+}
+
+int GetMonitorHeight(int monitor)
+{
+    return monitor == state.setup.currentMonitor ? state.setup.monitorHeight : 0;
+}
+
+void BeginDrawing(void)
+{
+    Record("BeginDrawing");
+    state.drawingOpen = true;
+}
+
+void EndDrawing(void)
+{
+    Record("EndDrawing");
+    state.drawingOpen = false;
+    state.frame++;
+    if (state.frame > state.setup.maxFrames) throw fake::Runaway();
+    state.previous = state.current;
+    state.current = state.script.At(state.frame);
+    bool escape = fake::Held(state.current, KEY_ESCAPE) && !fake::Held(state.previous, KEY_ESCAPE);
+    state.shouldClose = state.current.close || escape;
+}
+
+void ClearBackground(Color color)
+{
+    Record("ClearBackground", {}, {}, {color});
+}
+
+//----------------------------------------------------------------------------------
+// Input
+//----------------------------------------------------------------------------------
+bool IsKeyPressed(int key)
+{
+    return fake::Held(state.current, key) && !fake::Held(state.previous, key);
+}
+
+bool IsKeyDown(int key)
+{
+    return fake::Held(state.current, key);
+}
+
+bool IsGamepadButtonPressed(int gamepad, int button)
+{
+    return fake::PadHeld(state.current, gamepad, button) && !fake::PadHeld(state.previous, gamepad, button);
+}
+
+bool IsGamepadButtonDown(int gamepad, int button)
+{
+    return fake::PadHeld(state.current, gamepad, button);
+}
+
+bool IsGamepadButtonReleased(int gamepad, int button)
+{
+    return !fake::PadHeld(state.current, gamepad, button) && fake::PadHeld(state.previous, gamepad, button);
+}
+
+bool IsMouseButtonPressed(int button)
+{
+    return button == MOUSE_BUTTON_LEFT && state.current.mouseLeft && !state.previous.mouseLeft;
+}
+
+Vector2 GetMousePosition(void)
+{
+    return state.current.mouse;
+}
+
+//----------------------------------------------------------------------------------
+// Shapes and collision
+//----------------------------------------------------------------------------------
+void DrawRectangle(int posX, int posY, int width, int height, Color color)
+{
+    Record("DrawRectangle", {}, {double(posX), double(posY), double(width), double(height)}, {color});
+}
+
+void DrawRectangleV(Vector2 position, Vector2 size, Color color)
+{
+    Record("DrawRectangleV", {}, {position.x, position.y, size.x, size.y}, {color});
+}
+
+void DrawRectangleGradientH(int posX, int posY, int width, int height, Color left, Color right)
+{
+    Record("DrawRectangleGradientH", {}, {double(posX), double(posY), double(width), double(height)},
+           {left, right});
+}
+
+void DrawRectangleLinesEx(Rectangle rec, float lineThick, Color color)
+{
+    std::vector<double> args = fake::RecArgs(rec);
+    args.push_back(lineThick);
+    Record("DrawRectangleLinesEx", {}, args, {color});
+}
+
+void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color color)
+{
+    std::vector<double> args = fake::RecArgs(rec);
+    args.insert(args.end(), {roundness, double(segments)});
+    Record("DrawRectangleRounded", {}, args, {color});
+}
+
+void DrawRectangleRoundedLinesEx(Rectangle rec, float roundness, int segments, float lineThick, Color color)
+{
+    std::vector<double> args = fake::RecArgs(rec);
+    args.insert(args.end(), {roundness, double(segments), lineThick});
+    Record("DrawRectangleRoundedLinesEx", {}, args, {color});
+}
+
+bool CheckCollisionPointRec(Vector2 point, Rectangle rec)
+{
+    return point.x >= rec.x && point.x < rec.x + rec.width && point.y >= rec.y && point.y < rec.y + rec.height;
+}
+
+bool CheckCollisionRecs(Rectangle rec1, Rectangle rec2)
+{
+    return rec1.x < rec2.x + rec2.width && rec1.x + rec1.width > rec2.x && rec1.y < rec2.y + rec2.height &&
+           rec1.y + rec1.height > rec2.y;
+}
+
+//----------------------------------------------------------------------------------
+// Text
+//----------------------------------------------------------------------------------
+Font GetFontDefault(void)
+{
+    Font font = {};
+    font.baseSize = fake::DEFAULT_FONT_SIZE;
+    font.glyphCount = 224;
+    font.texture.id = fake::DEFAULT_FONT_TEXTURE;
+    return font;
+}
+
+Font LoadFontEx(const char *fileName, int fontSize, const int *codepoints, int codepointCount)
+{
+    Call &call = Record("LoadFontEx", fileName, {double(fontSize), codepoints == nullptr ? 0.0 : 1.0,
+                                                 double(codepointCount)});
+    // raylib 6.0 gives an empty font for a file it cannot read.
+    Font font = {};
+    if (fake::Missing(fileName)) return font;
+    font.baseSize = fontSize;
+    font.glyphCount = codepointCount;
+    font.texture.id = fake::NewResource(fake::Kind::Font, fileName);
+    font.texture.width = 512;
+    font.texture.height = 512;
+    call.args.push_back(font.texture.id);
+    return font;
+}
+
+void UnloadFont(Font font)
+{
+    Record("UnloadFont", {}, {double(font.texture.id)});
+    // raylib passes over the default font.
+    if (font.texture.id != fake::DEFAULT_FONT_TEXTURE) fake::Release(font.texture.id);
+}
+
+void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, float spacing, Color tint)
+{
+    Record("DrawTextEx", text, {double(font.texture.id), position.x, position.y, fontSize, spacing}, {tint});
+}
+
+void DrawText(const char *text, int posX, int posY, int fontSize, Color color)
+{
+    Record("DrawText", text, {double(posX), double(posY), double(fontSize)}, {color});
+}
+
+int MeasureText(const char *text, int fontSize)
+{
+    return fake::TextWidth(text, fontSize);
+}
+
+const char *TextFormat(const char *text, ...)
+{
+    static char buffers[4][1024];
+    static int index = 0;
+    char *buffer = buffers[index];
+    index = (index + 1) % 4;
+    va_list args;
+    va_start(args, text);
+    std::vsnprintf(buffer, sizeof(buffers[0]), text, args);
+    va_end(args);
+    return buffer;
+}
+
+//----------------------------------------------------------------------------------
+// Images and textures
+//----------------------------------------------------------------------------------
+Image LoadImage(const char *fileName)
+{
+    Call &call = Record("LoadImage", fileName);
+    Image image = {};
+    if (fake::Missing(fileName)) return image;
+    auto [width, height] = fake::FileSize(fileName);
+    image.data = fake::Token(fake::NewResource(fake::Kind::Image, fileName));
+    image.width = width;
+    image.height = height;
+    image.mipmaps = 1;
+    image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    call.args.push_back(fake::TokenId(image.data));
+    return image;
+}
+
+void ImageResize(Image *image, int newWidth, int newHeight)
+{
+    Record("ImageResize", {}, {double(fake::TokenId(image->data)), double(newWidth), double(newHeight)});
+    // raylib leaves an empty image as it is.
+    if (image->data == nullptr) return;
+    image->width = newWidth;
+    image->height = newHeight;
+}
+
+void UnloadImage(Image image)
+{
+    Record("UnloadImage", {}, {double(fake::TokenId(image.data))});
+    fake::Release(fake::TokenId(image.data));
+}
+
+Texture2D LoadTexture(const char *fileName)
+{
+    Call &call = Record("LoadTexture", fileName);
+    Texture2D texture = {};
+    if (fake::Missing(fileName)) return texture;
+    auto [width, height] = fake::FileSize(fileName);
+    texture.id = fake::NewResource(fake::Kind::Texture, fileName);
+    texture.width = width;
+    texture.height = height;
+    texture.mipmaps = 1;
+    texture.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    call.args.push_back(texture.id);
+    return texture;
+}
+
+Texture2D LoadTextureFromImage(Image image)
+{
+    Call &call = Record("LoadTextureFromImage", {}, {double(fake::TokenId(image.data))});
+    Texture2D texture = {};
+    if (image.data == nullptr) return texture;
+    texture.id = fake::NewResource(fake::Kind::Texture, state.resources[fake::TokenId(image.data)].path.c_str());
+    texture.width = image.width;
+    texture.height = image.height;
+    texture.mipmaps = 1;
+    texture.format = image.format;
+    call.args.push_back(texture.id);
+    return texture;
+}
+
+void UnloadTexture(Texture2D texture)
+{
+    Record("UnloadTexture", {}, {double(texture.id)});
+    fake::Release(static_cast<int>(texture.id));
+}
+
+void DrawTexture(Texture2D texture, int posX, int posY, Color tint)
+{
+    Record("DrawTexture", {}, {double(texture.id), double(posX), double(posY), double(texture.width),
+                               double(texture.height)},
+           {tint});
+}
+
+void DrawTextureV(Texture2D texture, Vector2 position, Color tint)
+{
+    Record("DrawTextureV", {}, {double(texture.id), position.x, position.y, double(texture.width),
+                                double(texture.height)},
+           {tint});
+}
+
+//----------------------------------------------------------------------------------
+// Audio
+//----------------------------------------------------------------------------------
+void InitAudioDevice(void)
+{
+    Record("InitAudioDevice");
+}
+
+void CloseAudioDevice(void)
+{
+    Record("CloseAudioDevice");
+}
+
+Sound LoadSound(const char *fileName)
+{
+    Call &call = Record("LoadSound", fileName);
+    Sound sound = {};
+    if (fake::Missing(fileName)) return sound;
+    sound.stream.buffer = static_cast<rAudioBuffer *>(fake::Token(fake::NewResource(fake::Kind::Sound, fileName)));
+    sound.frameCount = 44100;
+    call.args.push_back(fake::IdOf(sound));
+    return sound;
+}
+
+void UnloadSound(Sound sound)
+{
+    Record("UnloadSound", {}, {double(fake::IdOf(sound))});
+    fake::Release(fake::IdOf(sound));
+}
+
+void PlaySound(Sound sound)
+{
+    Record("PlaySound", {}, {double(fake::IdOf(sound))});
+}
+
+Music LoadMusicStream(const char *fileName)
+{
+    Call &call = Record("LoadMusicStream", fileName);
+    Music music = {};
+    if (fake::Missing(fileName)) return music;
+    music.stream.buffer = static_cast<rAudioBuffer *>(fake::Token(fake::NewResource(fake::Kind::Music, fileName)));
+    music.frameCount = 44100 * 30;
+    music.looping = true;
+    call.args.push_back(fake::IdOf(music));
+    return music;
+}
+
+void UnloadMusicStream(Music music)
+{
+    Record("UnloadMusicStream", {}, {double(fake::IdOf(music))});
+    fake::Release(fake::IdOf(music));
+}
+
+void PlayMusicStream(Music music)
+{
+    Record("PlayMusicStream", {}, {double(fake::IdOf(music))});
+}
+
+void PauseMusicStream(Music music)
+{
+    Record("PauseMusicStream", {}, {double(fake::IdOf(music))});
+}
+
+void StopMusicStream(Music music)
+{
+    Record("StopMusicStream", {}, {double(fake::IdOf(music))});
+}
+
+void UpdateMusicStream(Music music)
+{
+    Record("UpdateMusicStream", {}, {double(fake::IdOf(music))});
+}
