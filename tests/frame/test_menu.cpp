@@ -1,0 +1,322 @@
+// Start-up, the main menu and shut-down, run as a whole program.
+
+#include "raylib_double.h"
+
+#include "program.h"
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using program::FIRST_MENU_FRAME;
+
+constexpr int CLICK_FRAME = FIRST_MENU_FRAME + 2;
+
+struct ClickCase {
+    float x;
+    float y;
+    std::vector<std::string> opened;
+};
+
+TEST(MenuTest, ClickAreasAndTheirEdges)
+{
+    const std::vector<ClickCase> cases = {
+        {350, 150, {"game"}},   {949, 249, {"game"}},   {950, 200, {}},          {360, 250, {}},
+        {10, 10, {"help"}},     {49, 49, {"help"}},     {50, 10, {}},            {1040, 650, {"credits"}},
+        {1029, 700, {}},        {360, 310, {"levels"}}, {949, 399, {"levels"}},  {600, 400, {}},
+    };
+    for (const ClickCase &c : cases) {
+        fake::Script script = program::StartInEstonian();
+        script.Click(CLICK_FRAME, c.x, c.y);
+        if (!c.opened.empty()) script.Key(CLICK_FRAME + 3, KEY_ESCAPE);
+        program::Quit(script, CLICK_FRAME + 6);
+        EXPECT_EQ(program::Run(script), 0);
+        EXPECT_EQ(program::OpenedScreens(), c.opened) << c.x << ", " << c.y;
+        // Escape left the screen without asking; only the final Escape asked
+        EXPECT_EQ(program::QuestionFrames(), std::vector<int>{CLICK_FRAME + 6}) << c.x << ", " << c.y;
+    }
+}
+
+TEST(MenuTest, GamepadBottomFaceButtonOpensTheGameOnRelease)
+{
+    fake::Script script = program::StartInEstonian();
+    script.HoldPad(CLICK_FRAME, CLICK_FRAME + 5, GAMEPAD_BUTTON_RIGHT_FACE_DOWN).Key(CLICK_FRAME + 8, KEY_ESCAPE);
+    program::Quit(script, CLICK_FRAME + 10);
+    program::Run(script);
+    ASSERT_EQ(program::OpenedScreens(), std::vector<std::string>{"game"});
+    for (const fake::Call &call : fake::Calls("LoadImage"))
+        if (call.text == "pilt/mangija.png") {
+            EXPECT_EQ(call.frame, CLICK_FRAME + 6);
+        }
+}
+
+TEST(MenuTest, CreditsAreaFollowsTheWindowSize)
+{
+    fake::Script script = program::StartInEstonian();
+    script.Key(CLICK_FRAME, KEY_SPACE).Click(CLICK_FRAME + 2, 1680, 1010).Key(CLICK_FRAME + 4, KEY_ESCAPE);
+    program::Quit(script, CLICK_FRAME + 6);
+    program::Run(script);
+    EXPECT_EQ(program::OpenedScreens(), std::vector<std::string>{"credits"});
+
+    fake::Script windowed = program::StartInEstonian();
+    windowed.Click(CLICK_FRAME, 1040, 1010);
+    program::Quit(windowed, CLICK_FRAME + 2);
+    program::Run(windowed);
+    EXPECT_TRUE(program::OpenedScreens().empty());
+}
+
+struct ExitCase {
+    const char *name;
+    fake::Script script;
+    int questionFrame;
+};
+
+TEST(MenuTest, EveryExitRequestGoesThroughTheConfirmation)
+{
+    const int f = CLICK_FRAME;
+    const std::vector<ExitCase> cases = {
+        {"Escape", program::StartInEstonian().Key(f, KEY_ESCAPE), f},
+        {"close control", program::StartInEstonian().Close(f), f},
+        {"gamepad left face released", program::StartInEstonian().HoldPad(f, f + 1, GAMEPAD_BUTTON_RIGHT_FACE_LEFT),
+         f + 2},
+        {"exit icon, in the next frame", program::StartInEstonian().Click(f, 1255, 35), f + 1},
+    };
+    for (ExitCase c : cases) {
+        c.script.Key(c.questionFrame + 1, KEY_J);
+        EXPECT_EQ(program::Run(c.script), 0) << c.name;
+        EXPECT_EQ(program::QuestionFrames(), std::vector<int>{c.questionFrame}) << c.name;
+        // J ends the program at once: the confirmation's frame is the last one presented
+        EXPECT_EQ(fake::Frame(), c.questionFrame + 1) << c.name;
+        EXPECT_EQ(fake::CallNames().back(), "CloseWindow") << c.name;
+    }
+}
+
+TEST(MenuTest, ExitIconAreaEdges)
+{
+    // The 50 x 50 exit icon stands at {1230, 10}
+    const std::vector<std::pair<Vector2, bool>> clicks = {
+        {{1230, 10}, true}, {{1279, 59}, true}, {{1229, 30}, false}, {{1250, 60}, false}};
+    for (auto [point, asks] : clicks) {
+        fake::Script script = program::StartInEstonian();
+        script.Click(CLICK_FRAME, point.x, point.y);
+        program::Quit(script, CLICK_FRAME + 3);
+        program::Run(script);
+        EXPECT_EQ(program::QuestionFrames().size(), asks ? 2u : 1u) << point.x << ", " << point.y;
+    }
+}
+
+TEST(MenuTest, EscapeOnLanguageScreenAsksInEstonianBeforeTheFirstMenuFrame)
+{
+    fake::Script script;
+    script.Key(1, KEY_ESCAPE).Key(3, KEY_E);
+    program::Quit(script, 6);
+    program::Run(script);
+
+    const std::vector<fake::Call> questions = fake::Calls("DrawText");
+    int firstQuestion = -1;
+    int firstMenuDraw = -1;
+    const std::vector<fake::Call> &calls = fake::Calls();
+    for (int i = 0; i < static_cast<int>(calls.size()); i++) {
+        if (firstQuestion < 0 && calls[i].name == "DrawText" && calls[i].text == uiText[TEXT_EXIT_QUESTION])
+            firstQuestion = i;
+        if (firstMenuDraw < 0 && calls[i].name == "DrawTextEx" && calls[i].text == "Alusta mäng") firstMenuDraw = i;
+    }
+    ASSERT_GE(firstQuestion, 0);
+    ASSERT_GE(firstMenuDraw, 0);
+    EXPECT_LT(firstQuestion, firstMenuDraw);
+    EXPECT_EQ(program::QuestionFrames(), (std::vector<int>{1, 6}));
+}
+
+TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
+{
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, CLICK_FRAME);
+    program::Run(script);
+
+    const std::vector<fake::Call> &calls = fake::Calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].name, "InitWindow");
+    EXPECT_EQ(calls[0].text, "Halvora");
+    EXPECT_EQ(calls[0].args, (std::vector<double>{1280, 720}));
+    EXPECT_EQ(calls[1].name, "SetWindowState");
+    EXPECT_EQ(calls[1].args, std::vector<double>{FLAG_VSYNC_HINT});
+    EXPECT_EQ(calls[2].name, "SetTargetFPS");
+    EXPECT_EQ(calls[2].args, std::vector<double>{60});
+
+    std::vector<std::string> loads;
+    for (const fake::Call &call : calls)
+        if (call.name.rfind("Load", 0) == 0 || call.name == "ImageResize") {
+            std::string entry = call.name + " " + call.text;
+            if (call.name == "ImageResize") entry += std::to_string(int(call.args[1])) + "x" + std::to_string(int(call.args[2]));
+            if (call.name == "LoadFontEx")
+                entry += " " + std::to_string(int(call.args[0])) + " " + std::to_string(int(call.args[2]));
+            loads.push_back(entry);
+        }
+    const std::vector<std::string> expected = {
+        "LoadSound sfx/ding.mp3",
+        "LoadTexture pilt/cross1.png",
+        "LoadTexture pilt/help1.png",
+        "LoadTexture pilt/taust.png",
+        "LoadFontEx fondid/MAIAN.TTF 72 250",
+        "LoadFontEx fondid/CHILLER.TTF 100 250",
+        "LoadMusicStream muusika/esialgne.mp3",
+        "LoadImage pilt/taht.png",
+        "ImageResize 70x70",
+        "LoadTextureFromImage ",
+        "LoadImage pilt/joon.png",
+        "ImageResize 275x24",
+        "LoadTextureFromImage ",
+        "LoadImage pilt/suda.png",
+        "ImageResize 70x70",
+        "LoadTextureFromImage ",
+        "LoadImage pilt/helijavaikne.png",
+        "LoadTextureFromImage ",
+    };
+    EXPECT_EQ(loads, expected);
+}
+
+TEST(MenuTest, ShutDownReleasesInOrderAndLeavesNothingLoaded)
+{
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, CLICK_FRAME);
+    program::Run(script);
+
+    std::map<int, std::string> paths;
+    for (const auto &[id, resource] : fake::Resources()) paths[id] = resource.path;
+    std::vector<std::string> after;
+    const std::vector<fake::Call> &calls = fake::Calls();
+    for (const fake::Call &call : calls) {
+        if (call.frame != CLICK_FRAME + 2) continue;
+        if (call.name.rfind("Unload", 0) == 0)
+            after.push_back(call.name + " " + paths[static_cast<int>(call.args[0])]);
+        if (call.name == "CloseAudioDevice" || call.name == "CloseWindow") after.push_back(call.name);
+    }
+    const std::vector<std::string> expected = {
+        "UnloadFont fondid/MAIAN.TTF",         "UnloadFont fondid/CHILLER.TTF",
+        "UnloadMusicStream muusika/esialgne.mp3", "UnloadTexture pilt/cross1.png",
+        "UnloadTexture pilt/taust.png",        "UnloadTexture pilt/help1.png",
+        "UnloadTexture pilt/helijavaikne.png", "UnloadTexture pilt/taht.png",
+        "UnloadTexture pilt/joon.png",         "UnloadTexture pilt/suda.png",
+        "CloseAudioDevice",                    "CloseWindow",
+    };
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
+    EXPECT_EQ(fake::ReleasedTwice(), std::vector<std::string>{});
+}
+
+TEST(MenuTest, DrawsTheSixteenLayoutCallsInOrder)
+{
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, CLICK_FRAME);
+    program::Run(script);
+
+    std::vector<std::string> drawn;
+    for (const fake::Call &call : fake::Calls())
+        if (call.frame == FIRST_MENU_FRAME && call.name.rfind("Draw", 0) == 0) drawn.push_back(program::Describe(call));
+    // Textures are recorded as file, x, y, width, height; texts as font, x, y, size, spacing
+    const std::vector<std::string> expected = {
+        "DrawTexture pilt/taust.png 0 0 1920 1080",
+        "DrawTexture pilt/taht.png 590 65 70 70",
+        "DrawTexture pilt/joon.png 650 120 275 24",
+        "DrawTexture pilt/suda.png 900 20 70 70",
+        "DrawRectangleRounded 350 150 600 100 1 0",
+        "DrawRectangleRounded 350 300 600 100 1 0",
+        "DrawTextEx Halvora fondid/CHILLER.TTF 400 45 100 10",
+        "DrawTextEx Alusta mäng fondid/MAIAN.TTF 475 160 72 2",
+        "DrawTextEx Tased fondid/MAIAN.TTF 550 315 72 2",
+        "DrawTextEx 2023 " HALVORA_AUTHOR_NAME " fondid/MAIAN.TTF 0 654.5 72 2",
+        "DrawTextEx v0.0.1 fondid/MAIAN.TTF 0 600 72 0",
+        "DrawRectangleRoundedLinesEx 350 150 600 100 1 0 10",
+        "DrawRectangleRoundedLinesEx 350 300 600 100 1 0 10",
+        "DrawTexture pilt/cross1.png 1230 10 50 50",
+        "DrawTexture pilt/help1.png 0 0 50 50",
+        "DrawTextEx Krediidid fondid/MAIAN.TTF 1030 645 72 0",
+    };
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST(MenuTest, MissingFontsFallBackToTheDefaultFontAtItsOwnSize)
+{
+    fake::Setup setup;
+    setup.missingFiles = {"fondid/MAIAN.TTF", "fondid/CHILLER.TTF", "pilt/taust.png"};
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, CLICK_FRAME);
+    EXPECT_EQ(program::Run(script, setup), 0);
+    for (const fake::Call &call : fake::Calls("DrawTextEx")) {
+        EXPECT_EQ(call.args[0], fake::DEFAULT_FONT_TEXTURE) << call.text;
+        EXPECT_EQ(call.args[3], fake::DEFAULT_FONT_SIZE) << call.text;
+    }
+    EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
+}
+
+TEST(MenuTest, MuteLatchGoesOneWayAndTheMusicIsStillUpdated)
+{
+    // The 64 x 64 sound icon's area is {1143.5, 681.2, 64, 32}; it lies inside the Credits
+    // area too, so each click there also opens the credits screen, left again with Escape
+    const int f = CLICK_FRAME;
+    fake::Script script = program::StartInEstonian();
+    script.Click(f, 1100, 690)
+        .Key(f + 2, KEY_ESCAPE)
+        .Click(f + 4, 1150, 690)
+        .Key(f + 6, KEY_ESCAPE)
+        .Click(f + 8, 1200, 700)
+        .Key(f + 10, KEY_ESCAPE);
+    program::Quit(script, f + 14);
+    program::Run(script);
+
+    const std::vector<fake::Call> pauses = fake::Calls("PauseMusicStream");
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0].frame, f + 4);
+    for (int frame = FIRST_MENU_FRAME; frame < f + 14; frame++) {
+        EXPECT_EQ(program::CountCalls("UpdateMusicStream", frame), 1) << frame;
+        EXPECT_EQ(program::CountCalls("PlayMusicStream", frame), frame <= f + 4 ? 1 : 0) << frame;
+    }
+    EXPECT_TRUE(fake::Calls("StopMusicStream").empty());
+}
+
+TEST(MenuTest, MusicCarriesOnAfterAScreenReturns)
+{
+    const int f = CLICK_FRAME;
+    fake::Script script = program::StartInEstonian();
+    script.Click(f, 360, 310).Key(f + 5, KEY_ESCAPE);
+    program::Quit(script, f + 8);
+    program::Run(script);
+
+    // Not updated while the levels screen runs, never paused or stopped, and updated again after
+    for (int frame = f + 1; frame <= f + 5; frame++) EXPECT_EQ(program::CountCalls("UpdateMusicStream", frame), 0);
+    EXPECT_EQ(program::CountCalls("UpdateMusicStream", f + 6), 1);
+    EXPECT_EQ(program::CountCalls("PlayMusicStream", f + 6), 1);
+    EXPECT_TRUE(fake::Calls("PauseMusicStream").empty());
+    EXPECT_TRUE(fake::Calls("StopMusicStream").empty());
+}
+
+TEST(MenuTest, AFullscreenMenuMovesTheLabelsThatFollowTheScreen)
+{
+    fake::Script script = program::StartInEstonian();
+    script.Key(CLICK_FRAME, KEY_SPACE);
+    program::Quit(script, CLICK_FRAME + 2);
+    program::Run(script);
+
+    for (const fake::Call &call : fake::Calls("DrawTextEx")) {
+        if (call.frame != CLICK_FRAME) continue;
+        if (call.text == "Krediidid") {
+            EXPECT_EQ(call.args[1], 1670) << "credits x";
+        }
+        if (call.text == "v0.0.1") {
+            EXPECT_FLOAT_EQ(call.args[2], 900) << "version y";
+        }
+        if (call.text == "Halvora") {
+            EXPECT_EQ(call.args[1], 400) << "title x";
+        }
+    }
+    for (const fake::Call &call : fake::Calls("DrawTexture"))
+        if (call.frame == CLICK_FRAME && call.args[1] > 1000) {
+            EXPECT_EQ(call.args[1], 1870) << "exit icon x";
+        }
+}
+
+} // namespace

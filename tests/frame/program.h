@@ -1,0 +1,101 @@
+// Helpers for tests that run the whole program against the raylib double.
+
+#pragma once
+
+#include "raylib_double.h"
+
+#include "main/menu.h"
+#include "text/text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace program {
+
+// The language screen's Enter in frame 1 picks Estonian; the main menu's first frame is frame 2.
+inline constexpr int FIRST_MENU_FRAME = 2;
+
+// Escape in a menu frame opens the exit confirmation; J in the next frame answers it.
+inline fake::Script &Quit(fake::Script &script, int frame)
+{
+    return script.Key(frame, KEY_ESCAPE).Key(frame + 1, KEY_J);
+}
+
+inline fake::Script StartInEstonian()
+{
+    fake::Script script;
+    script.Key(1, KEY_ENTER);
+    return script;
+}
+
+inline int Run(const fake::Script &script, const fake::Setup &setup = fake::Setup{})
+{
+    currentLanguage = 0;
+    fake::Reset(setup, script);
+    return HalvoraMain();
+}
+
+// The frames in which the exit confirmation opened.
+inline std::vector<int> QuestionFrames()
+{
+    std::vector<int> frames;
+    int last = -2;
+    for (const fake::Call &call : fake::Calls("DrawText")) {
+        if (call.text != uiText[TEXT_EXIT_QUESTION] && call.text != uiText[TEXT_ROWS + TEXT_EXIT_QUESTION]) continue;
+        if (call.frame != last + 1) frames.push_back(call.frame);
+        last = call.frame;
+    }
+    return frames;
+}
+
+// A drawing call as "name text args", with texture and font ids replaced by their file names.
+inline std::string Describe(const fake::Call &call)
+{
+    std::string entry = call.name;
+    if (!call.text.empty()) entry += " " + call.text;
+    for (size_t i = 0; i < call.args.size(); i++) {
+        const double arg = call.args[i];
+        const auto resource = fake::Resources().find(static_cast<int>(arg));
+        const bool fileArg = i == 0 && (call.name == "DrawTexture" || call.name == "DrawTextureV" ||
+                                        call.name == "DrawTextEx");
+        if (fileArg && resource != fake::Resources().end()) {
+            entry += " " + resource->second.path;
+        } else if (fileArg && arg == fake::DEFAULT_FONT_TEXTURE) {
+            entry += " default-font";
+        } else {
+            char number[32];
+            std::snprintf(number, sizeof(number), " %g", arg);
+            entry += number;
+        }
+    }
+    return entry;
+}
+
+// Which screens the menu opened, in order, told apart by a file each one loads.
+// The menu loads the credits screen's font too, but only once, before its loop.
+inline std::vector<std::string> OpenedScreens()
+{
+    std::vector<std::string> screens;
+    bool menuFont = true;
+    for (const fake::Call &call : fake::Calls()) {
+        if (call.name == "LoadImage" && call.text == "pilt/mangija.png") screens.push_back("game");
+        if (call.name == "LoadTexture" && call.text == "pilt/tasetaust.png") screens.push_back("levels");
+        if (call.name == "LoadFontEx" && call.text == "fondid/GLECB.TTF") screens.push_back("help");
+        if (call.name == "LoadFontEx" && call.text == "fondid/MAIAN.TTF") {
+            if (!menuFont) screens.push_back("credits");
+            menuFont = false;
+        }
+    }
+    return screens;
+}
+
+inline int CountCalls(const std::string &name, int frame)
+{
+    const std::vector<fake::Call> calls = fake::Calls(name);
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [frame](const fake::Call &call) { return call.frame == frame; }));
+}
+
+} // namespace program
