@@ -1,0 +1,61 @@
+#!/bin/bash
+# Choose a language, see the menu, open and leave the exit confirmation, switch
+# to fullscreen and back, and leave with J: exit code 0.
+# Usage: menu_e2e.sh STAGE_DIR SHOT_DIR et|en
+. "$(dirname "$0")/harness.sh"
+e2e_setup "$1" "$2"
+language=$3
+LIGHTGRAY=200,200,200
+WHITE=255,255,255
+BLACK=0,0,0
+
+e2e_start
+e2e_shot "language-$language"
+e2e_expect_pixel "language-$language" 545 310 "$LIGHTGRAY"
+e2e_expect_pixel "language-$language" 545 370 "$WHITE"
+
+e2e_record_start language
+if [ "$language" = en ]; then
+    e2e_key Down
+    e2e_shot language-moved
+    e2e_expect_pixel language-moved 545 310 "$WHITE"
+    e2e_expect_pixel language-moved 545 370 "$LIGHTGRAY"
+fi
+e2e_key Return
+sleep 0.5
+e2e_record_stop
+E2E_LANGUAGE_RECORDING=$E2E_RECORDING
+
+# The menu: the Start Game button's outline, whatever the background
+e2e_shot "menu-$language"
+e2e_expect_pixel "menu-$language" 650 145 "$BLACK"
+e2e_expect_pixel "menu-$language" 650 295 "$BLACK"
+
+# Escape asks; E stays
+e2e_key Escape
+e2e_shot "confirm-$language"
+e2e_expect_pixel "confirm-$language" 10 10 "$BLACK"
+e2e_expect_pixel "confirm-$language" 1270 700 "$BLACK"
+e2e_key e
+e2e_shot menu-again
+e2e_expect_pixel menu-again 650 145 "$BLACK"
+e2e_expect_running
+
+# Space: fullscreen at the monitor's size, then back to the window
+e2e_key space
+sleep 0.5
+[ "$(e2e_window_size)" = "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}" ] || e2e_fail "fullscreen size $(e2e_window_size)"
+e2e_shot "fullscreen-$language"
+e2e_expect_pixel "fullscreen-$language" 650 145 "$BLACK"
+e2e_key space
+sleep 0.5
+[ "$(e2e_window_size)" = 1280x720 ] || e2e_fail "window size $(e2e_window_size) after leaving fullscreen"
+
+# Escape asks again; J leaves
+e2e_key Escape
+e2e_expect_running
+e2e_key j
+e2e_expect_exit 0
+
+E2E_RECORDING=$E2E_LANGUAGE_RECORDING
+echo "language screen: peak $(e2e_peak 0 2) dBFS"
