@@ -1,11 +1,11 @@
 /*******************************************************************************************
-*
-*   Halvora - language selection screen
-*
-*   Two boxes, "Eesti" and "English"; the highlighted one is light grey. The screen
-*   also opens the audio device, which stays open for the whole run.
-*
-********************************************************************************************/
+ *
+ *   Halvora - language selection screen
+ *
+ *   Two boxes, "Eesti" and "English"; the highlighted one is light grey. The screen
+ *   also opens the audio device, which stays open for the whole run.
+ *
+ ********************************************************************************************/
 
 #include "language/language.h"
 
@@ -53,7 +53,7 @@ void RunLanguageSelect()
 
         // Draw
         BeginDrawing();
-
+        {
             ClearBackground(WHITE);
 
             for (int j = 0; j < LANGUAGE_COUNT; j++) {
@@ -79,7 +79,7 @@ void RunLanguageSelect()
                 DrawText(label, (screenWidth - MeasureText(label, LABEL_SIZE)) / 2, top + BOX_STEP * j + LABEL_OFFSET,
                          LABEL_SIZE, BLACK);
             }
-
+        }
         EndDrawing();
     }
 

@@ -1,12 +1,12 @@
 /*******************************************************************************************
-*
-*   Halvora - exit confirmation
-*
-*   One line of white text on black, answered with J (leave) or E (stay), or with the
-*   gamepad. The answers are read after each EndDrawing, so the request that opened
-*   the screen is already gone when they are first tested.
-*
-********************************************************************************************/
+ *
+ *   Halvora - exit confirmation
+ *
+ *   One line of white text on black, answered with J (leave) or E (stay), or with the
+ *   gamepad. The answers are read after each EndDrawing, so the request that opened
+ *   the screen is already gone when they are first tested.
+ *
+ ********************************************************************************************/
 
 #include "main/menu.h"
 
@@ -21,10 +21,10 @@ bool ConfirmExit()
 {
     while (true) {
         BeginDrawing();
-
+        {
             ClearBackground(BLACK);
             DrawText(UiText(TEXT_EXIT_QUESTION), GetScreenWidth() / 4, GetScreenHeight() / 2, 30, WHITE);
-
+        }
         EndDrawing();
 
         // The first answer that holds wins, in this order

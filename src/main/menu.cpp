@@ -1,13 +1,13 @@
 /*******************************************************************************************
-*
-*   Halvora - start-up, main menu loop and shut-down
-*
-*   The menu keeps its assets loaded while the other screens run. Those screens are
-*   called from the menu's input step, inside its open frame: a screen left through
-*   its Back button returns with its last frame still open, and the menu's EndDrawing
-*   presents it.
-*
-********************************************************************************************/
+ *
+ *   Halvora - start-up, main menu loop and shut-down
+ *
+ *   The menu keeps its assets loaded while the other screens run. Those screens are
+ *   called from the menu's input step, inside its open frame: a screen left through
+ *   its Back button returns with its last frame still open, and the menu's EndDrawing
+ *   presents it.
+ *
+ ********************************************************************************************/
 
 #include "main/menu.h"
 
@@ -109,15 +109,14 @@ static void DrawMenu(const MenuAssets &assets)
                static_cast<float>(assets.titleFont.baseSize), 10.0f, BLACK);
     DrawTextEx(assets.menuFont, UiText(TEXT_START_GAME), Vector2{475.0f, 160.0f}, menuSize, 2.0f, BLACK);
     DrawTextEx(assets.menuFont, UiText(TEXT_LEVELS), Vector2{550.0f, 315.0f}, menuSize, 2.0f, BLACK);
-    DrawTextEx(assets.menuFont, UiText(TEXT_AUTHOR_LINE),
-               Vector2{0.0f, static_cast<float>(GetScreenHeight()) / 1.1f}, menuSize, 2.0f, BLACK);
-    DrawTextEx(assets.menuFont, VERSION_LABEL, Vector2{0.0f, static_cast<float>(GetScreenHeight()) / 1.2f},
-               menuSize, 0.0f, BLACK);
+    DrawTextEx(assets.menuFont, UiText(TEXT_AUTHOR_LINE), Vector2{0.0f, static_cast<float>(GetScreenHeight()) / 1.1f},
+               menuSize, 2.0f, BLACK);
+    DrawTextEx(assets.menuFont, VERSION_LABEL, Vector2{0.0f, static_cast<float>(GetScreenHeight()) / 1.2f}, menuSize,
+               0.0f, BLACK);
     // raylib 6 takes the outline thickness in the Ex variant
     DrawRectangleRoundedLinesEx(START_BUTTON_RECT, BUTTON_ROUNDNESS, BUTTON_SEGMENTS, BUTTON_OUTLINE, BLACK);
     DrawRectangleRoundedLinesEx(LEVELS_BUTTON_RECT, BUTTON_ROUNDNESS, BUTTON_SEGMENTS, BUTTON_OUTLINE, BLACK);
-    DrawTexture(assets.exitIcon, width - assets.exitIcon.width, GetScreenHeight() / 12 - assets.exitIcon.height,
-                WHITE);
+    DrawTexture(assets.exitIcon, width - assets.exitIcon.width, GetScreenHeight() / 12 - assets.exitIcon.height, WHITE);
     DrawTexture(assets.helpIcon, 0, 0, WHITE);
     DrawTextEx(assets.menuFont, UiText(TEXT_CREDITS),
                Vector2{static_cast<float>(GetScreenWidth() - CREDITS_AREA_WIDTH),
@@ -166,9 +165,9 @@ int HalvoraMain()
         UpdateMusicStream(assets.music);
         if (!muted) PlayMusicStream(assets.music);
 
-        // Draw
+        // Draw, then the input step inside the open frame
         BeginDrawing();
-
+        {
             ClearBackground(WHITE);
             DrawMenu(assets);
 
@@ -187,7 +186,7 @@ int HalvoraMain()
                                            static_cast<float>(CREDITS_AREA_WIDTH),
                                            static_cast<float>(CREDITS_AREA_HEIGHT)};
             if (PressedIn(creditsArea)) RunCreditsScreen();
-
+        }
         EndDrawing();
     }
 

@@ -1,11 +1,11 @@
 /*******************************************************************************************
-*
-*   Halvora - localised text
-*
-*   Every word a screen shows in the chosen language comes from one table, one row
-*   per text and one column per language, stored language-major.
-*
-********************************************************************************************/
+ *
+ *   Halvora - localised text
+ *
+ *   Every word a screen shows in the chosen language comes from one table, one row
+ *   per text and one column per language, stored language-major.
+ *
+ ********************************************************************************************/
 
 #pragma once
 
@@ -60,7 +60,7 @@ inline constexpr int LANGUAGE_COUNT = 2;
 inline constexpr const char *AUTHOR_NAME = HALVORA_AUTHOR_NAME;
 inline constexpr const char *COMPOSER_NAME = "Halvora Team";
 
-inline constexpr std::array<const char *, TEXT_ROWS * LANGUAGE_COUNT> uiText = {
+inline constexpr std::array<const char *, TEXT_ROWS *LANGUAGE_COUNT> uiText = {
     // Estonian
     "Halvora",
     "Alusta mäng",

@@ -27,11 +27,10 @@ struct State {
 
 State state;
 
-Call &Record(const char *name, std::string text = {}, std::vector<double> args = {},
-             std::vector<Color> colors = {})
+Call &Record(const char *name, std::string text = {}, std::vector<double> args = {}, std::vector<Color> colors = {})
 {
-    state.calls.push_back(Call{name, state.frame, state.drawingOpen, std::move(text),
-                               std::move(args), std::move(colors)});
+    state.calls.push_back(
+        Call{name, state.frame, state.drawingOpen, std::move(text), std::move(args), std::move(colors)});
     return state.calls.back();
 }
 
@@ -235,9 +234,9 @@ int IdOf(Music music)
 
 } // namespace fake
 
+using fake::Call;
 using fake::Record;
 using fake::state;
-using fake::Call;
 
 //----------------------------------------------------------------------------------
 // Window and frame
@@ -401,8 +400,7 @@ void DrawRectangleV(Vector2 position, Vector2 size, Color color)
 
 void DrawRectangleGradientH(int posX, int posY, int width, int height, Color left, Color right)
 {
-    Record("DrawRectangleGradientH", {}, {double(posX), double(posY), double(width), double(height)},
-           {left, right});
+    Record("DrawRectangleGradientH", {}, {double(posX), double(posY), double(width), double(height)}, {left, right});
 }
 
 void DrawRectangleLinesEx(Rectangle rec, float lineThick, Color color)
@@ -451,8 +449,8 @@ Font GetFontDefault(void)
 
 Font LoadFontEx(const char *fileName, int fontSize, const int *codepoints, int codepointCount)
 {
-    Call &call = Record("LoadFontEx", fileName, {double(fontSize), codepoints == nullptr ? 0.0 : 1.0,
-                                                 double(codepointCount)});
+    Call &call =
+        Record("LoadFontEx", fileName, {double(fontSize), codepoints == nullptr ? 0.0 : 1.0, double(codepointCount)});
     // raylib 6.0 gives an empty font for a file it cannot read.
     Font font = {};
     if (fake::Missing(fileName)) return font;
@@ -570,16 +568,14 @@ void UnloadTexture(Texture2D texture)
 
 void DrawTexture(Texture2D texture, int posX, int posY, Color tint)
 {
-    Record("DrawTexture", {}, {double(texture.id), double(posX), double(posY), double(texture.width),
-                               double(texture.height)},
-           {tint});
+    Record("DrawTexture", {},
+           {double(texture.id), double(posX), double(posY), double(texture.width), double(texture.height)}, {tint});
 }
 
 void DrawTextureV(Texture2D texture, Vector2 position, Color tint)
 {
-    Record("DrawTextureV", {}, {double(texture.id), position.x, position.y, double(texture.width),
-                                double(texture.height)},
-           {tint});
+    Record("DrawTextureV", {},
+           {double(texture.id), position.x, position.y, double(texture.width), double(texture.height)}, {tint});
 }
 
 //----------------------------------------------------------------------------------

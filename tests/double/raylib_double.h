@@ -32,7 +32,7 @@ struct FrameInput {
 // A per-frame input script. Frames not mentioned hold nothing; the mouse stays
 // where it was last put.
 class Script {
-public:
+  public:
     Script &Key(int frame, int key) { return HoldKey(frame, frame, key); }
     Script &HoldKey(int first, int last, int key);
     Script &Pad(int frame, int button) { return HoldPad(frame, frame, button); }
@@ -43,7 +43,7 @@ public:
     Script &Close(int frame);
     FrameInput At(int frame) const;
 
-private:
+  private:
     FrameInput &Slot(int frame);
     std::vector<FrameInput> frames;
     std::map<int, Vector2> moves;
@@ -68,9 +68,8 @@ struct Setup {
     int maxFrames = 40000; // a script that never ends the program fails the test
     // File sizes; a file listed nowhere has 64 x 64 pixels.
     std::map<std::string, std::pair<int, int>> imageSizes = {
-        {"pilt/taust.png", {1920, 1080}},       {"pilt/tasetaust.png", {1920, 1080}},
-        {"pilt/cross1.png", {50, 50}},          {"pilt/help1.png", {50, 50}},
-        {"pilt/helijavaikne.png", {64, 64}},
+        {"pilt/taust.png", {1920, 1080}}, {"pilt/tasetaust.png", {1920, 1080}}, {"pilt/cross1.png", {50, 50}},
+        {"pilt/help1.png", {50, 50}},     {"pilt/helijavaikne.png", {64, 64}},
     };
     std::set<std::string> missingFiles;
 };
@@ -97,7 +96,7 @@ void Reset(const Setup &setup = Setup{}, const Script &script = Script{});
 const std::vector<Call> &Calls();
 std::vector<Call> Calls(const std::string &name);
 std::vector<std::string> CallNames(); // every call's name, in order
-int Frame();                         // EndDrawing calls so far
+int Frame();                          // EndDrawing calls so far
 double Time();
 const Setup &CurrentSetup();
 

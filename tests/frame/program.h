@@ -58,8 +58,8 @@ inline std::string Describe(const fake::Call &call)
     for (size_t i = 0; i < call.args.size(); i++) {
         const double arg = call.args[i];
         const auto resource = fake::Resources().find(static_cast<int>(arg));
-        const bool fileArg = i == 0 && (call.name == "DrawTexture" || call.name == "DrawTextureV" ||
-                                        call.name == "DrawTextEx");
+        const bool fileArg =
+            i == 0 && (call.name == "DrawTexture" || call.name == "DrawTextureV" || call.name == "DrawTextEx");
         if (fileArg && resource != fake::Resources().end()) {
             entry += " " + resource->second.path;
         } else if (fileArg && arg == fake::DEFAULT_FONT_TEXTURE) {
@@ -94,8 +94,8 @@ inline std::vector<std::string> OpenedScreens()
 inline int CountCalls(const std::string &name, int frame)
 {
     const std::vector<fake::Call> calls = fake::Calls(name);
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                          [frame](const fake::Call &call) { return call.frame == frame; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [frame](const fake::Call &call) { return call.frame == frame; }));
 }
 
 } // namespace program

@@ -15,7 +15,7 @@ struct AnswerCase {
     const char *name;
     fake::Script script; // the screen's first frame is frame 0; answers count from frame 1
     bool leave;
-    int frames;          // frames presented before the answer
+    int frames; // frames presented before the answer
 };
 
 TEST(ExitConfirmTest, AnswersAndTheirPrecedence)

@@ -14,7 +14,7 @@
 namespace {
 
 class LanguageTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { currentLanguage = 0; }
     void TearDown() override { currentLanguage = 0; }
 

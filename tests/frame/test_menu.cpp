@@ -25,9 +25,9 @@ struct ClickCase {
 TEST(MenuTest, ClickAreasAndTheirEdges)
 {
     const std::vector<ClickCase> cases = {
-        {350, 150, {"game"}},   {949, 249, {"game"}},   {950, 200, {}},          {360, 250, {}},
-        {10, 10, {"help"}},     {49, 49, {"help"}},     {50, 10, {}},            {1040, 650, {"credits"}},
-        {1029, 700, {}},        {360, 310, {"levels"}}, {949, 399, {"levels"}},  {600, 400, {}},
+        {350, 150, {"game"}}, {949, 249, {"game"}},   {950, 200, {}},         {360, 250, {}},
+        {10, 10, {"help"}},   {49, 49, {"help"}},     {50, 10, {}},           {1040, 650, {"credits"}},
+        {1029, 700, {}},      {360, 310, {"levels"}}, {949, 399, {"levels"}}, {600, 400, {}},
     };
     for (const ClickCase &c : cases) {
         fake::Script script = program::StartInEstonian();
@@ -151,7 +151,8 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
     for (const fake::Call &call : calls)
         if (call.name.rfind("Load", 0) == 0 || call.name == "ImageResize") {
             std::string entry = call.name + " " + call.text;
-            if (call.name == "ImageResize") entry += std::to_string(int(call.args[1])) + "x" + std::to_string(int(call.args[2]));
+            if (call.name == "ImageResize")
+                entry += std::to_string(int(call.args[1])) + "x" + std::to_string(int(call.args[2]));
             if (call.name == "LoadFontEx")
                 entry += " " + std::to_string(int(call.args[0])) + " " + std::to_string(int(call.args[2]));
             loads.push_back(entry);
@@ -191,17 +192,22 @@ TEST(MenuTest, ShutDownReleasesInOrderAndLeavesNothingLoaded)
     const std::vector<fake::Call> &calls = fake::Calls();
     for (const fake::Call &call : calls) {
         if (call.frame != CLICK_FRAME + 2) continue;
-        if (call.name.rfind("Unload", 0) == 0)
-            after.push_back(call.name + " " + paths[static_cast<int>(call.args[0])]);
+        if (call.name.rfind("Unload", 0) == 0) after.push_back(call.name + " " + paths[static_cast<int>(call.args[0])]);
         if (call.name == "CloseAudioDevice" || call.name == "CloseWindow") after.push_back(call.name);
     }
     const std::vector<std::string> expected = {
-        "UnloadFont fondid/MAIAN.TTF",         "UnloadFont fondid/CHILLER.TTF",
-        "UnloadMusicStream muusika/esialgne.mp3", "UnloadTexture pilt/cross1.png",
-        "UnloadTexture pilt/taust.png",        "UnloadTexture pilt/help1.png",
-        "UnloadTexture pilt/helijavaikne.png", "UnloadTexture pilt/taht.png",
-        "UnloadTexture pilt/joon.png",         "UnloadTexture pilt/suda.png",
-        "CloseAudioDevice",                    "CloseWindow",
+        "UnloadFont fondid/MAIAN.TTF",
+        "UnloadFont fondid/CHILLER.TTF",
+        "UnloadMusicStream muusika/esialgne.mp3",
+        "UnloadTexture pilt/cross1.png",
+        "UnloadTexture pilt/taust.png",
+        "UnloadTexture pilt/help1.png",
+        "UnloadTexture pilt/helijavaikne.png",
+        "UnloadTexture pilt/taht.png",
+        "UnloadTexture pilt/joon.png",
+        "UnloadTexture pilt/suda.png",
+        "CloseAudioDevice",
+        "CloseWindow",
     };
     EXPECT_EQ(after, expected);
     EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});

@@ -11,7 +11,7 @@
 namespace {
 
 class TextTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override { currentLanguage = 0; }
 };
 
