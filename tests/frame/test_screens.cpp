@@ -1,0 +1,545 @@
+// Frame-scripted tests of the information screens (levels, how to play, credits)
+// and the Back button they share, run alone and from the main menu.
+
+#include "program.h"
+#include "raylib_double.h"
+
+#include "screens/screens.h"
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+//----------------------------------------------------------------------------------
+// What a frame shows, as readable lines
+//----------------------------------------------------------------------------------
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f", value);
+    std::string number = text;
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+    return number;
+}
+
+std::string At(double x, double y)
+{
+    return "(" + Number(x) + ", " + Number(y) + ")";
+}
+
+// raylib's named colours by their values, so a wrong colour reads as what it is
+std::string ColorName(Color color)
+{
+    struct Named {
+        const char *name;
+        int r, g, b, a;
+    };
+    static const Named NAMED[] = {
+        {"WHITE", 255, 255, 255, 255}, {"BLACK", 0, 0, 0, 255},        {"ORANGE", 255, 161, 0, 255},
+        {"YELLOW", 253, 249, 0, 255},  {"GREEN", 0, 228, 48, 255},     {"LIME", 0, 158, 47, 255},
+        {"DARKGREEN", 0, 117, 44, 255}, {"BROWN", 127, 106, 79, 255},  {"DARKBROWN", 76, 63, 47, 255},
+        {"MAROON", 190, 33, 55, 255},  {"RED", 230, 41, 55, 255},      {"LIGHTGRAY", 200, 200, 200, 255},
+    };
+    for (const Named &named : NAMED)
+        if (color.r == named.r && color.g == named.g && color.b == named.b && color.a == named.a) return named.name;
+    return "rgba(" + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) + "," +
+           std::to_string(color.a) + ")";
+}
+
+// The file a texture or font id came from
+std::string Source(double id)
+{
+    if (id == fake::DEFAULT_FONT_TEXTURE) return "default font";
+    const auto found = fake::Resources().find(static_cast<int>(id));
+    return found == fake::Resources().end() ? "nothing" : found->second.path;
+}
+
+std::string Shown(const fake::Call &call)
+{
+    const std::vector<double> &a = call.args;
+    const std::string text = "\"" + call.text + "\"";
+    if (call.name == "ClearBackground") return "clear " + ColorName(call.colors[0]);
+    if (call.name == "DrawTexture")
+        return "picture " + Source(a[0]) + " " + At(a[1], a[2]) + " " + ColorName(call.colors[0]);
+    if (call.name == "DrawTextEx")
+        return "text " + text + " " + At(a[1], a[2]) + " size " + Number(a[3]) + " spacing " + Number(a[4]) + " " +
+               ColorName(call.colors[0]) + " in " + Source(a[0]);
+    if (call.name == "DrawText")
+        return "text " + text + " " + At(a[0], a[1]) + " size " + Number(a[2]) + " " + ColorName(call.colors[0]) +
+               " in default font";
+    if (call.name == "DrawRectangleV")
+        return "box " + At(a[0], a[1]) + " " + Number(a[2]) + " x " + Number(a[3]) + " " + ColorName(call.colors[0]);
+    if (call.name == "DrawRectangleLinesEx")
+        return "frame " + At(a[0], a[1]) + " " + Number(a[2]) + " x " + Number(a[3]) + " line " + Number(a[4]) + " " +
+               ColorName(call.colors[0]);
+    if (call.name == "DrawRectangleGradientH")
+        return "gradient " + At(a[0], a[1]) + " " + Number(a[2]) + " x " + Number(a[3]) + " " +
+               ColorName(call.colors[0]) + " to " + ColorName(call.colors[1]);
+    return call.name;
+}
+
+bool IsDrawing(const fake::Call &call)
+{
+    return call.name == "ClearBackground" || call.name.rfind("Draw", 0) == 0;
+}
+
+// Everything drawn in one frame
+std::vector<std::string> Drawn(int frame)
+{
+    std::vector<std::string> lines;
+    for (const fake::Call &call : fake::Calls())
+        if (call.frame == frame && IsDrawing(call)) lines.push_back(Shown(call));
+    return lines;
+}
+
+// The calls made after the last call of the given name
+std::vector<fake::Call> CallsAfterLast(const std::string &name)
+{
+    const std::vector<fake::Call> &calls = fake::Calls();
+    size_t start = calls.size();
+    while (start > 0 && calls[start - 1].name != name) start--;
+    return std::vector<fake::Call>(calls.begin() + static_cast<long>(start), calls.end());
+}
+
+std::vector<std::string> Names(const std::vector<fake::Call> &calls)
+{
+    std::vector<std::string> names;
+    for (const fake::Call &call : calls) names.push_back(call.name);
+    return names;
+}
+
+// The id of the font a screen opened from the menu loaded: the menu loads its own
+// copy of the credits font before its first frame, the screen inside the menu's frame
+double ScreenFontId(const std::string &path)
+{
+    for (const fake::Call &call : fake::Calls("LoadFontEx"))
+        if (call.drawingOpen && call.text == path && call.args.size() == 4) return call.args.back();
+    return -1;
+}
+
+//----------------------------------------------------------------------------------
+// The three screens
+//----------------------------------------------------------------------------------
+struct InfoScreen {
+    const char *name;
+    void (*run)();
+    const char *picture; // empty: the screen has none
+    const char *font;
+    Vector2 menuClick; // where the main menu is clicked to open the screen
+};
+
+const InfoScreen SCREENS[] = {
+    {"Levels", RunLevelsScreen, "pilt/tasetaust.png", "fondid/BRITANIC.TTF", {360.0f, 310.0f}},
+    {"Help", RunHelpScreen, "", "fondid/GLECB.TTF", {10.0f, 10.0f}},
+    {"Credits", RunCreditsScreen, "pilt/taust.png", "fondid/MAIAN.TTF", {1040.0f, 650.0f}},
+};
+
+class InfoScreenTest : public testing::TestWithParam<InfoScreen> {
+protected:
+    void SetUp() override { currentLanguage = 1; }
+    void TearDown() override { currentLanguage = 0; }
+
+    // Runs the screen alone, as if the menu had just called it
+    void RunAlone(const fake::Script &script, const fake::Setup &setup = fake::Setup{})
+    {
+        fake::Reset(setup, script);
+        GetParam().run();
+    }
+
+    bool HasPicture() const { return GetParam().picture[0] != '\0'; }
+
+    // The releases the screen owes on its way out: picture first, then font
+    std::vector<std::string> ExpectedReleases() const
+    {
+        std::vector<std::string> releases;
+        if (HasPicture()) releases.push_back("UnloadTexture " + std::string(GetParam().picture));
+        releases.push_back("UnloadFont " + std::string(GetParam().font));
+        return releases;
+    }
+
+    static std::vector<std::string> Releases(const std::vector<fake::Call> &calls)
+    {
+        std::vector<std::string> releases;
+        for (const fake::Call &call : calls)
+            if (call.name == "UnloadTexture" || call.name == "UnloadFont")
+                releases.push_back(call.name + " " + Source(call.args[0]));
+        return releases;
+    }
+};
+
+void PrintTo(const InfoScreen &screen, std::ostream *out)
+{
+    *out << screen.name;
+}
+
+std::string ScreenName(const testing::TestParamInfo<InfoScreen> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, InfoScreenTest, testing::ValuesIn(SCREENS), ScreenName);
+
+//----------------------------------------------------------------------------------
+// The Back button and the ways out
+//----------------------------------------------------------------------------------
+TEST_P(InfoScreenTest, BackClickOnTopLeftCornerLeavesAfterDrawingWithFrameOpen)
+{
+    RunAlone(fake::Script{}.Click(2, 75.0f, 45.0f).Close(6));
+
+    // Left in the clicked frame, which was drawn in full and never ended
+    EXPECT_EQ(fake::Frame(), 2);
+    EXPECT_FALSE(Drawn(0).empty());
+    EXPECT_EQ(Drawn(2), Drawn(0));
+    const std::vector<fake::Call> tail = CallsAfterLast("BeginDrawing");
+    for (const fake::Call &call : tail) EXPECT_NE(call.name, "EndDrawing");
+    EXPECT_TRUE(fake::Calls().back().drawingOpen);
+
+    // The frame's drawing comes first, then picture and font are released, in that order
+    std::vector<fake::Call> afterDrawing;
+    for (const fake::Call &call : tail)
+        if (!IsDrawing(call)) afterDrawing.push_back(call);
+    EXPECT_EQ(Releases(afterDrawing), ExpectedReleases());
+    EXPECT_EQ(afterDrawing.size(), ExpectedReleases().size());
+    EXPECT_TRUE(fake::Unreleased().empty());
+    EXPECT_TRUE(fake::ReleasedTwice().empty());
+}
+
+TEST_P(InfoScreenTest, ClicksOnRightOrBottomEdgeOrElsewhereStay)
+{
+    const Vector2 misses[] = {{275.0f, 80.0f}, {150.0f, 115.0f}, {300.0f, 300.0f}};
+    for (const Vector2 miss : misses) {
+        SCOPED_TRACE(At(miss.x, miss.y));
+        RunAlone(fake::Script{}.Click(1, miss.x, miss.y).Close(4));
+
+        // Only the close request in frame 4 ends it
+        EXPECT_EQ(fake::Frame(), 4);
+        EXPECT_FALSE(fake::Calls().back().drawingOpen);
+    }
+}
+
+TEST_P(InfoScreenTest, PressBegunOutsideAndDraggedOntoButtonStays)
+{
+    RunAlone(fake::Script{}.MouseDown(1, 4).Move(1, 400.0f, 600.0f).Move(2, 100.0f, 60.0f).Close(6));
+
+    EXPECT_EQ(fake::Frame(), 6);
+    EXPECT_FALSE(fake::Calls().back().drawingOpen);
+}
+
+TEST_P(InfoScreenTest, CloseRequestReleasesPictureThenFontWithNoFrameOpen)
+{
+    const fake::Script requests[] = {fake::Script{}.Key(3, KEY_ESCAPE), fake::Script{}.Close(3)};
+    for (const fake::Script &request : requests) {
+        RunAlone(request);
+
+        // The request is seen at the top of frame 3, before it begins
+        EXPECT_EQ(fake::Frame(), 3);
+        const std::vector<fake::Call> tail = CallsAfterLast("EndDrawing");
+        std::vector<std::string> expected = {"WindowShouldClose"};
+        for (const std::string &release : ExpectedReleases()) expected.push_back(release.substr(0, release.find(' ')));
+        EXPECT_EQ(Names(tail), expected);
+        EXPECT_EQ(Releases(tail), ExpectedReleases());
+        for (const fake::Call &call : tail) EXPECT_FALSE(call.drawingOpen) << call.name;
+        EXPECT_TRUE(fake::Unreleased().empty());
+    }
+}
+
+//----------------------------------------------------------------------------------
+// From the main menu
+//----------------------------------------------------------------------------------
+TEST_P(InfoScreenTest, OpenedFromMenuEveryWayOutReturnsToMenuWithoutConfirmation)
+{
+    const int open = program::FIRST_MENU_FRAME;
+    const Vector2 click = GetParam().menuClick;
+    struct WayOut {
+        const char *name;
+        fake::Script script;
+        bool frameOpen;
+    };
+    const WayOut ways[] = {
+        {"Back", program::StartInEstonian().Click(open, click.x, click.y).Click(open + 3, 75.0f, 45.0f), true},
+        {"Escape", program::StartInEstonian().Click(open, click.x, click.y).Key(open + 3, KEY_ESCAPE), false},
+        {"close control", program::StartInEstonian().Click(open, click.x, click.y).Close(open + 3), false},
+    };
+    for (const WayOut &way : ways) {
+        SCOPED_TRACE(way.name);
+        fake::Script script = way.script;
+        EXPECT_EQ(program::Run(program::Quit(script, open + 7)), 0);
+
+        // The opening click, still reported in the screen's first frame, did not close it:
+        // the screen is left in the scripted frame, once
+        const double fontId = ScreenFontId(GetParam().font);
+        size_t release = 0;
+        for (size_t i = 0; i < fake::Calls().size(); i++)
+            if (fake::Calls()[i].name == "UnloadFont" && fake::Calls()[i].args[0] == fontId) release = i;
+        ASSERT_GT(release, 0u);
+        EXPECT_EQ(fake::Calls()[release].frame, open + 3);
+        EXPECT_EQ(fake::Calls()[release].drawingOpen, way.frameOpen);
+
+        // The menu's EndDrawing comes next: it presents the screen's last frame on the Back way
+        ASSERT_LT(release + 1, fake::Calls().size());
+        EXPECT_EQ(fake::Calls()[release + 1].name, "EndDrawing");
+
+        // The menu carries on drawing, and only the planned Escape asks to exit
+        EXPECT_EQ(program::QuestionFrames(), std::vector<int>{open + 7});
+        int visits = 0;
+        for (const fake::Call &call : fake::Calls("LoadFontEx"))
+            if (call.drawingOpen && call.text == GetParam().font) visits++;
+        EXPECT_EQ(visits, 1);
+        EXPECT_TRUE(fake::Unreleased().empty());
+    }
+}
+
+TEST_P(InfoScreenTest, HundredVisitsLoadAndReleaseEachTimeWithoutAccumulating)
+{
+    const Vector2 click = GetParam().menuClick;
+    fake::Script script = program::StartInEstonian();
+    // Each visit: the menu click, a frame on the screen, the Back click, a menu frame with the button up
+    for (int visit = 0; visit < 100; visit++) {
+        const int open = program::FIRST_MENU_FRAME + 4 * visit;
+        script.Click(open, click.x, click.y).Click(open + 2, 75.0f, 45.0f);
+    }
+    program::Quit(script, program::FIRST_MENU_FRAME + 400);
+    ASSERT_EQ(program::Run(script), 0);
+
+    // The screen's loads are the ones made inside the menu's open frame
+    std::set<double> alive;
+    size_t mostAlive = 0;
+    int pictureLoads = 0;
+    int fontLoads = 0;
+    for (const fake::Call &call : fake::Calls()) {
+        if (!call.drawingOpen) continue;
+        if (call.name == "LoadTexture" && call.text == GetParam().picture) pictureLoads++;
+        if (call.name == "LoadFontEx" && call.text == GetParam().font) fontLoads++;
+        if (call.name == "LoadTexture" || call.name == "LoadFontEx") alive.insert(call.args.back());
+        if (call.name == "UnloadTexture" || call.name == "UnloadFont") alive.erase(call.args[0]);
+        mostAlive = std::max(mostAlive, alive.size());
+    }
+    EXPECT_EQ(pictureLoads, HasPicture() ? 100 : 0);
+    EXPECT_EQ(fontLoads, 100);
+    EXPECT_EQ(mostAlive, HasPicture() ? 2u : 1u);
+    EXPECT_TRUE(alive.empty());
+    EXPECT_TRUE(fake::Unreleased().empty());
+    EXPECT_TRUE(fake::ReleasedTwice().empty());
+}
+
+//----------------------------------------------------------------------------------
+// A missing font file
+//----------------------------------------------------------------------------------
+TEST_P(InfoScreenTest, MissingFontGivesEveryTextTheDefaultFont)
+{
+    fake::Setup setup;
+    setup.missingFiles = {GetParam().font};
+    RunAlone(fake::Script{}.Close(1), setup);
+
+    // The text sizes the screen keeps when its font is missing; the default font's base size is 10
+    const std::map<std::string, std::vector<std::string>> sizes = {
+        {"Levels", {"Levels 10", "Back 60", "1 150", "2 150", "3 150", "4 150", "5 150", "6 150", "7 150",
+                    "8 150", "9 150", "10 100"}},
+        {"Help", {"How to play the game? 10", std::string(uiText[TEXT_ROWS + TEXT_INPUT_NOTICE]) + " 48",
+                  "Keys: 10", "W - 10", "A - 10", "S - 10", "D - 10", "P - 10", "Jump 10", "Left 10", "Down 10",
+                  "Right 10", "Pause 10", "Back 10"}},
+        {"Credits", {"Back 10", "Credits 10", "Created, designed & developed: 10", std::string(AUTHOR_NAME) + " 10",
+                     "Music: 10", std::string(COMPOSER_NAME) + " 10",
+                     std::string(uiText[TEXT_ROWS + TEXT_SFX_CREDIT]) + " 10"}},
+    };
+    std::vector<std::string> shown;
+    for (const fake::Call &call : fake::Calls()) {
+        if (call.name == "DrawTextEx") {
+            EXPECT_EQ(Source(call.args[0]), "default font") << call.text;
+            shown.push_back(call.text + " " + Number(call.args[3]));
+        }
+        if (call.name == "DrawText") shown.push_back(call.text + " " + Number(call.args[2]));
+    }
+    EXPECT_EQ(shown, sizes.at(GetParam().name));
+    EXPECT_TRUE(fake::Unreleased().empty());
+}
+
+//----------------------------------------------------------------------------------
+// Each screen's frame
+//----------------------------------------------------------------------------------
+class ScreenFrameTest : public testing::Test {
+protected:
+    void TearDown() override { currentLanguage = 0; }
+
+    static std::vector<std::string> FirstFrame(void (*run)(), int language, int width = 1280, int height = 720)
+    {
+        currentLanguage = language;
+        fake::Setup setup;
+        setup.screenWidth = width;
+        setup.screenHeight = height;
+        fake::Reset(setup, fake::Script{}.Close(1));
+        run();
+        return Drawn(0);
+    }
+};
+
+const std::vector<std::string> LEVEL_TILES = {
+    "frame (212.5, 200) 150 x 150 line 15 BLACK",
+    "gradient (225, 215) 125 x 125 GREEN to LIME",
+    "text \"1\" (240, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    "frame (390, 200) 150 x 150 line 15 BLACK",
+    "gradient (400, 215) 125 x 125 DARKGREEN to LIME",
+    "text \"2\" (415, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    "frame (590, 200) 150 x 150 line 15 BLACK",
+    "gradient (600, 215) 125 x 125 GREEN to DARKGREEN",
+    "text \"3\" (615, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    "frame (790, 200) 150 x 150 line 15 BLACK",
+    "gradient (800, 215) 125 x 125 GREEN to YELLOW",
+    "text \"4\" (815, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    "frame (990, 200) 150 x 150 line 15 BLACK",
+    "gradient (1000, 215) 125 x 125 YELLOW to ORANGE",
+    "text \"5\" (1015, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    "gradient (225, 415) 125 x 125 ORANGE to BROWN",
+    "frame (212.5, 400) 150 x 150 line 15 BLACK",
+    "text \"6\" (240, 400) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    "gradient (400, 415) 125 x 125 BROWN to DARKBROWN",
+    "frame (390, 400) 150 x 150 line 15 BLACK",
+    "text \"7\" (415, 400) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    "gradient (600, 415) 125 x 125 DARKBROWN to MAROON",
+    "frame (590, 400) 150 x 150 line 15 BLACK",
+    "text \"8\" (615, 400) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    "gradient (800, 415) 125 x 125 MAROON to RED",
+    "frame (790, 400) 150 x 150 line 15 BLACK",
+    "text \"9\" (815, 400) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    "frame (990, 400) 150 x 150 line 15 BLACK",
+    "gradient (1000, 415) 125 x 125 RED to BLACK",
+    "text \"10\" (1000, 425) size 100 spacing 0 BLACK in fondid/BRITANIC.TTF",
+};
+
+TEST_F(ScreenFrameTest, LevelsTilesAreTheSameInBothLanguages)
+{
+    struct Case {
+        int language;
+        const char *heading;
+        const char *back;
+    };
+    for (const Case &c : {Case{0, "Tased", "Tagasi"}, Case{1, "Levels", "Back"}}) {
+        SCOPED_TRACE(c.heading);
+        std::vector<std::string> expected = {
+            "clear WHITE",
+            "picture pilt/tasetaust.png (0, 0) WHITE",
+            "text \"" + std::string(c.heading) + "\" (475, 45) size 100 spacing 10 BLACK in fondid/BRITANIC.TTF",
+            "box (75, 45) 200 x 70 ORANGE",
+            "text \"" + std::string(c.back) + "\" (100, 45) size 60 spacing 1 WHITE in fondid/BRITANIC.TTF",
+        };
+        expected.insert(expected.end(), LEVEL_TILES.begin(), LEVEL_TILES.end());
+        EXPECT_EQ(FirstFrame(RunLevelsScreen, c.language), expected);
+    }
+}
+
+TEST_F(ScreenFrameTest, HelpLayoutFollowsWindowSizeWithBackButtonFixed)
+{
+    const std::string notice = uiText[TEXT_ROWS + TEXT_INPUT_NOTICE];
+    struct Case {
+        int width, height;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {1280, 720,
+         {
+             "clear WHITE",
+             "text \"How to play the game?\" (426.67, 90) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"" + notice + "\" (160, 180) size 48 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Keys:\" (568.89, 230) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"W -\" (568.89, 280) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"A -\" (568.89, 330) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"S -\" (568.89, 380) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"D -\" (568.89, 430) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"P -\" (568.89, 480) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Jump\" (643.89, 280) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Left\" (643.89, 330) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Down\" (643.89, 380) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Right\" (643.89, 430) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Pause\" (643.89, 480) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "box (75, 45) 200 x 70 ORANGE",
+             "text \"Back\" (125, 45) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+         }},
+        // A fullscreen monitor whose width does not divide evenly
+        {1366, 768,
+         {
+             "clear WHITE",
+             "text \"How to play the game?\" (455.33, 96) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"" + notice + "\" (170.75, 192) size 48 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Keys:\" (607.11, 242) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"W -\" (607.11, 292) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"A -\" (607.11, 342) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"S -\" (607.11, 392) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"D -\" (607.11, 442) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"P -\" (607.11, 492) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Jump\" (682.11, 292) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Left\" (682.11, 342) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Down\" (682.11, 392) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Right\" (682.11, 442) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "text \"Pause\" (682.11, 492) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "box (75, 45) 200 x 70 ORANGE",
+             "text \"Back\" (125, 45) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(FirstFrame(RunHelpScreen, 1, c.width, c.height), c.expected);
+    }
+}
+
+TEST_F(ScreenFrameTest, HelpFollowsTheMenusSwitchToFullscreen)
+{
+    // Space in the menu goes fullscreen at the monitor's 1920 x 1080; the help area then opens the screen
+    fake::Script script = program::StartInEstonian();
+    script.Key(2, KEY_SPACE).Click(4, 10.0f, 10.0f).Key(6, KEY_ESCAPE);
+    program::Quit(script, 8);
+    ASSERT_EQ(program::Run(script), 0);
+
+    std::vector<std::string> help;
+    for (const fake::Call &call : fake::Calls("DrawTextEx"))
+        if (call.frame == 5) help.push_back(Shown(call));
+    ASSERT_EQ(help.size(), 14u);
+    EXPECT_EQ(help[0], "text \"Kuidas mängida mängu?\" (640, 135) size 72 spacing 0 BLACK in fondid/GLECB.TTF");
+    EXPECT_EQ(help[12], "text \"Paus\" (928.33, 570) size 72 spacing 0 BLACK in fondid/GLECB.TTF");
+    EXPECT_EQ(help[13], "text \"Tagasi\" (125, 45) size 72 spacing 0 BLACK in fondid/GLECB.TTF");
+}
+
+TEST_F(ScreenFrameTest, CreditsStayFixedAtEveryWindowSizeWithNamesInDefaultFont)
+{
+    // The author's name is the one that ends the author line
+    EXPECT_EQ(std::string(uiText[TEXT_AUTHOR_LINE]), "2023 " + std::string(AUTHOR_NAME));
+
+    struct Case {
+        int language;
+        const char *back, *heading, *created, *music, *sfx;
+    };
+    const Case languages[] = {
+        {0, "Tagasi", "Krediidid", "Tehtud, kujundatud & programmeeritud:", "Muusika:", uiText[TEXT_SFX_CREDIT]},
+        {1, "Back", "Credits", "Created, designed & developed:", "Music:", uiText[TEXT_ROWS + TEXT_SFX_CREDIT]},
+    };
+    const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {800, 600}};
+    for (const Case &c : languages) {
+        const std::vector<std::string> expected = {
+            "clear WHITE",
+            "picture pilt/taust.png (0, 0) WHITE",
+            "box (75, 45) 200 x 70 ORANGE",
+            "text \"" + std::string(c.back) + "\" (125, 45) size 72 spacing 0 BLACK in fondid/MAIAN.TTF",
+            "text \"" + std::string(c.heading) + "\" (550, 45) size 72 spacing 0 WHITE in fondid/MAIAN.TTF",
+            "text \"" + std::string(c.created) + "\" (300, 100) size 72 spacing 0 WHITE in fondid/MAIAN.TTF",
+            "text \"" + std::string(AUTHOR_NAME) + "\" (450, 160) size 72 WHITE in default font",
+            "text \"" + std::string(c.music) + "\" (300, 240) size 72 spacing 0 WHITE in fondid/MAIAN.TTF",
+            "text \"" + std::string(COMPOSER_NAME) + "\" (450, 325) size 72 WHITE in default font",
+            "text \"" + std::string(c.sfx) + "\" (300, 450) size 72 spacing 0 WHITE in fondid/MAIAN.TTF",
+        };
+        for (const auto &[width, height] : sizes) {
+            SCOPED_TRACE(std::string(c.heading) + " at " + std::to_string(width) + " x " + std::to_string(height));
+            EXPECT_EQ(FirstFrame(RunCreditsScreen, c.language, width, height), expected);
+        }
+    }
+}
+
+} // namespace
