@@ -1,12 +1,12 @@
 /*******************************************************************************************
-*
-*   Halvora - the Back button shared by the information screens
-*
-*   Every information screen draws the same orange button with its label in the
-*   screen's own font, tests it once the whole frame is drawn, and on a click leaves
-*   without ending that frame. Internal to src/screens.
-*
-********************************************************************************************/
+ *
+ *   Halvora - the Back button shared by the information screens
+ *
+ *   Every information screen draws the same orange button with its label in the
+ *   screen's own font, tests it once the whole frame is drawn, and on a click leaves
+ *   without ending that frame. Internal to src/screens.
+ *
+ ********************************************************************************************/
 
 #pragma once
 

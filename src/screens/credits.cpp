@@ -1,12 +1,12 @@
 /*******************************************************************************************
-*
-*   Halvora - credits screen
-*
-*   Who made the game, in white over the menu's background picture, of which the
-*   screen loads its own copy. The two names are not translated and are drawn in
-*   raylib's default font, at the screen font's size. Every position is fixed.
-*
-********************************************************************************************/
+ *
+ *   Halvora - credits screen
+ *
+ *   Who made the game, in white over the menu's background picture, of which the
+ *   screen loads its own copy. The two names are not translated and are drawn in
+ *   raylib's default font, at the screen font's size. Every position is fixed.
+ *
+ ********************************************************************************************/
 
 #include "screens/screens.h"
 
@@ -40,7 +40,7 @@ void RunCreditsScreen()
     while (!WindowShouldClose()) {
         // Draw
         BeginDrawing();
-
+        {
             ClearBackground(WHITE);
             DrawTexture(background, 0, 0, WHITE);
 
@@ -56,7 +56,7 @@ void RunCreditsScreen()
             // Update: the Back click is tested once the frame is drawn, and leaving keeps
             // this frame open for the menu's EndDrawing
             if (BackButtonClicked()) break;
-
+        }
         EndDrawing();
     }
 

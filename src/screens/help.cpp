@@ -1,12 +1,12 @@
 /*******************************************************************************************
-*
-*   Halvora - how-to-play screen
-*
-*   A heading, a one-line notice and the five game keys with their actions, placed
-*   every frame from the window size so the page fits the window and fullscreen
-*   alike. The Back button alone keeps its fixed place. No background picture.
-*
-********************************************************************************************/
+ *
+ *   Halvora - how-to-play screen
+ *
+ *   A heading, a one-line notice and the five game keys with their actions, placed
+ *   every frame from the window size so the page fits the window and fullscreen
+ *   alike. The Back button alone keeps its fixed place. No background picture.
+ *
+ ********************************************************************************************/
 
 #include "screens/screens.h"
 
@@ -65,7 +65,7 @@ void RunHelpScreen()
 
         // Draw
         BeginDrawing();
-
+        {
             ClearBackground(WHITE);
 
             DrawTextEx(font, UiText(TEXT_HOW_TO_PLAY), Vector2{width / 3.0f, height * 0.125f}, baseSize, 0.0f, BLACK);
@@ -85,7 +85,7 @@ void RunHelpScreen()
             // Update: the Back click is tested once the frame is drawn, and leaving keeps
             // this frame open for the menu's EndDrawing
             if (BackButtonClicked()) break;
-
+        }
         EndDrawing();
     }
 

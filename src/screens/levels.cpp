@@ -1,12 +1,12 @@
 /*******************************************************************************************
-*
-*   Halvora - levels screen
-*
-*   An overview of the game's ten levels: a heading and two rows of five numbered
-*   tiles over a background picture. The tiles only inform; the Back button is the
-*   screen's one control. Every position is a fixed window pixel.
-*
-********************************************************************************************/
+ *
+ *   Halvora - levels screen
+ *
+ *   An overview of the game's ten levels: a heading and two rows of five numbered
+ *   tiles over a background picture. The tiles only inform; the Back button is the
+ *   screen's one control. Every position is a fixed window pixel.
+ *
+ ********************************************************************************************/
 
 #include "screens/screens.h"
 
@@ -43,14 +43,15 @@ static constexpr int FONT_SIZE = 100;
 
 static constexpr Vector2 HEADING_POSITION = {475.0f, 45.0f};
 static constexpr float HEADING_SPACING = 10.0f;
-static constexpr BackLabel BACK_LABEL = {
-    .position = {100.0f, 45.0f}, .size = 60.0f, .spacing = 1.0f, .color = WHITE};
+static constexpr BackLabel BACK_LABEL = {.position = {100.0f, 45.0f}, .size = 60.0f, .spacing = 1.0f, .color = WHITE};
 
 // The frame's line lies inside its rectangle, so the square covers part of the band
 static constexpr float FRAME_THICKNESS = 15.0f;
 static constexpr int SQUARE_SIZE = 125;
 
-// The ten tiles in drawing order; level 10's number is smaller and sits lower and further left
+// The ten tiles in drawing order, one level to a row pair so the table reads as a grid;
+// level 10's number is smaller and sits lower and further left
+// clang-format off
 static constexpr std::array<LevelTile, 10> LEVEL_TILES = {{
     {.frame = {212.5f, 200.0f, 150.0f, 150.0f}, .squareX = 225, .squareY = 215, .left = GREEN, .right = LIME,
      .number = "1", .numberPosition = {240.0f, 200.0f}, .numberSize = 150.0f, .drawnFirst = TILE_FRAME_FIRST},
@@ -73,6 +74,7 @@ static constexpr std::array<LevelTile, 10> LEVEL_TILES = {{
     {.frame = {990.0f, 400.0f, 150.0f, 150.0f}, .squareX = 1000, .squareY = 415, .left = RED, .right = BLACK,
      .number = "10", .numberPosition = {1000.0f, 425.0f}, .numberSize = 100.0f, .drawnFirst = TILE_FRAME_FIRST},
 }};
+// clang-format on
 
 //----------------------------------------------------------------------------------
 // Module Internal Functions Definition
@@ -113,13 +115,13 @@ void RunLevelsScreen()
     while (!WindowShouldClose()) {
         // Draw
         BeginDrawing();
-
+        {
             ClearBackground(WHITE);
             DrawTexture(background, 0, 0, WHITE);
 
             // The heading takes the font's own size, which a missing font file changes
-            DrawTextEx(font, UiText(TEXT_LEVELS), HEADING_POSITION, static_cast<float>(font.baseSize),
-                       HEADING_SPACING, BLACK);
+            DrawTextEx(font, UiText(TEXT_LEVELS), HEADING_POSITION, static_cast<float>(font.baseSize), HEADING_SPACING,
+                       BLACK);
             DrawBackButton(font, BACK_LABEL);
 
             for (const LevelTile &tile : LEVEL_TILES) DrawTile(font, tile);
@@ -127,7 +129,7 @@ void RunLevelsScreen()
             // Update: the Back click is tested once the frame is drawn, and leaving keeps
             // this frame open for the menu's EndDrawing
             if (BackButtonClicked()) break;
-
+        }
         EndDrawing();
     }
 

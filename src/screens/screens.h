@@ -1,13 +1,13 @@
 /*******************************************************************************************
-*
-*   Halvora - information screens: levels, how to play, credits
-*
-*   The main menu calls each screen from its input step, inside its own open frame.
-*   A screen left through its Back button returns with its last frame still open, and
-*   the menu's EndDrawing presents it; a close request (Escape or the window's close
-*   control) returns with no frame open and is gone again once the menu's frame ends.
-*
-********************************************************************************************/
+ *
+ *   Halvora - information screens: levels, how to play, credits
+ *
+ *   The main menu calls each screen from its input step, inside its own open frame.
+ *   A screen left through its Back button returns with its last frame still open, and
+ *   the menu's EndDrawing presents it; a close request (Escape or the window's close
+ *   control) returns with no frame open and is gone again once the menu's frame ends.
+ *
+ ********************************************************************************************/
 
 #pragma once
 

@@ -45,10 +45,10 @@ std::string ColorName(Color color)
         int r, g, b, a;
     };
     static const Named NAMED[] = {
-        {"WHITE", 255, 255, 255, 255}, {"BLACK", 0, 0, 0, 255},        {"ORANGE", 255, 161, 0, 255},
-        {"YELLOW", 253, 249, 0, 255},  {"GREEN", 0, 228, 48, 255},     {"LIME", 0, 158, 47, 255},
-        {"DARKGREEN", 0, 117, 44, 255}, {"BROWN", 127, 106, 79, 255},  {"DARKBROWN", 76, 63, 47, 255},
-        {"MAROON", 190, 33, 55, 255},  {"RED", 230, 41, 55, 255},      {"LIGHTGRAY", 200, 200, 200, 255},
+        {"WHITE", 255, 255, 255, 255},  {"BLACK", 0, 0, 0, 255},      {"ORANGE", 255, 161, 0, 255},
+        {"YELLOW", 253, 249, 0, 255},   {"GREEN", 0, 228, 48, 255},   {"LIME", 0, 158, 47, 255},
+        {"DARKGREEN", 0, 117, 44, 255}, {"BROWN", 127, 106, 79, 255}, {"DARKBROWN", 76, 63, 47, 255},
+        {"MAROON", 190, 33, 55, 255},   {"RED", 230, 41, 55, 255},    {"LIGHTGRAY", 200, 200, 200, 255},
     };
     for (const Named &named : NAMED)
         if (color.r == named.r && color.g == named.g && color.b == named.b && color.a == named.a) return named.name;
@@ -145,7 +145,7 @@ const InfoScreen SCREENS[] = {
 };
 
 class InfoScreenTest : public testing::TestWithParam<InfoScreen> {
-protected:
+  protected:
     void SetUp() override { currentLanguage = 1; }
     void TearDown() override { currentLanguage = 0; }
 
@@ -343,14 +343,15 @@ TEST_P(InfoScreenTest, MissingFontGivesEveryTextTheDefaultFont)
 
     // The text sizes the screen keeps when its font is missing; the default font's base size is 10
     const std::map<std::string, std::vector<std::string>> sizes = {
-        {"Levels", {"Levels 10", "Back 60", "1 150", "2 150", "3 150", "4 150", "5 150", "6 150", "7 150",
-                    "8 150", "9 150", "10 100"}},
-        {"Help", {"How to play the game? 10", std::string(uiText[TEXT_ROWS + TEXT_INPUT_NOTICE]) + " 48",
-                  "Keys: 10", "W - 10", "A - 10", "S - 10", "D - 10", "P - 10", "Jump 10", "Left 10", "Down 10",
-                  "Right 10", "Pause 10", "Back 10"}},
-        {"Credits", {"Back 10", "Credits 10", "Created, designed & developed: 10", std::string(AUTHOR_NAME) + " 10",
-                     "Music: 10", std::string(COMPOSER_NAME) + " 10",
-                     std::string(uiText[TEXT_ROWS + TEXT_SFX_CREDIT]) + " 10"}},
+        {"Levels",
+         {"Levels 10", "Back 60", "1 150", "2 150", "3 150", "4 150", "5 150", "6 150", "7 150", "8 150", "9 150",
+          "10 100"}},
+        {"Help",
+         {"How to play the game? 10", std::string(uiText[TEXT_ROWS + TEXT_INPUT_NOTICE]) + " 48", "Keys: 10", "W - 10",
+          "A - 10", "S - 10", "D - 10", "P - 10", "Jump 10", "Left 10", "Down 10", "Right 10", "Pause 10", "Back 10"}},
+        {"Credits",
+         {"Back 10", "Credits 10", "Created, designed & developed: 10", std::string(AUTHOR_NAME) + " 10", "Music: 10",
+          std::string(COMPOSER_NAME) + " 10", std::string(uiText[TEXT_ROWS + TEXT_SFX_CREDIT]) + " 10"}},
     };
     std::vector<std::string> shown;
     for (const fake::Call &call : fake::Calls()) {
@@ -368,7 +369,7 @@ TEST_P(InfoScreenTest, MissingFontGivesEveryTextTheDefaultFont)
 // Each screen's frame
 //----------------------------------------------------------------------------------
 class ScreenFrameTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override { currentLanguage = 0; }
 
     static std::vector<std::string> FirstFrame(void (*run)(), int language, int width = 1280, int height = 720)
@@ -445,7 +446,8 @@ TEST_F(ScreenFrameTest, HelpLayoutFollowsWindowSizeWithBackButtonFixed)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {1280, 720,
+        {1280,
+         720,
          {
              "clear WHITE",
              "text \"How to play the game?\" (426.67, 90) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
@@ -465,7 +467,8 @@ TEST_F(ScreenFrameTest, HelpLayoutFollowsWindowSizeWithBackButtonFixed)
              "text \"Back\" (125, 45) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
          }},
         // A fullscreen monitor whose width does not divide evenly
-        {1366, 768,
+        {1366,
+         768,
          {
              "clear WHITE",
              "text \"How to play the game?\" (455.33, 96) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
