@@ -1,0 +1,401 @@
+// The music and sound effects: additive synthesis into float buffers, written
+// as 16-bit mono WAV and, where the game wants MP3, encoded with lame.
+//
+// The two themes are rendered into a ring buffer: a note that rings past the
+// end continues at the start, so the last sample flows into the first and
+// raylib's loop has no click. lame stores its delay and padding in the file's
+// header and raylib's MP3 decoder trims both, so the loop has no gap either.
+#include "assetgen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+constexpr int SAMPLE_RATE = 44100;
+constexpr float TWO_PI = 6.28318531f;
+
+// Levels in dBFS. The effects peak below the -1 dBFS ceiling with room for the
+// small overshoot of MP3 decoding; the music is set by its average (RMS)
+// level, as that is what the ear compares, well under the effects.
+constexpr float MUSIC_RMS_DB = -24.0f;
+constexpr float EFFECT_PEAK_DB = -3.0f;
+
+constexpr const char *LAME_OPTIONS = "--quiet --noreplaygain -m m -b 96 -q 2";
+
+struct Note {
+    float beat;   // start, in beats from the start of the tune
+    float length; // in beats
+    int midi;     // MIDI note number, 69 = A4
+};
+
+struct Chord {
+    int root; // MIDI note of the bass root
+    int third;
+    int fifth;
+};
+
+float Frequency(int midi)
+{
+    return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+}
+
+int Samples(float seconds)
+{
+    return static_cast<int>(std::lround(seconds * SAMPLE_RATE));
+}
+
+// Odd harmonics up to 8 kHz: a square wave without the harshness of aliasing.
+float SoftSquare(float phase, float frequency)
+{
+    float sum = 0.0f;
+    for (int k = 1; k * frequency < 8000.0f && k <= 15; k += 2) sum += std::sin(TWO_PI * k * phase) / k;
+    return sum * 0.8f;
+}
+
+float Triangle(float phase)
+{
+    const float p = phase - std::floor(phase);
+    return 4.0f * std::fabs(p - 0.5f) - 1.0f;
+}
+
+// A deterministic white noise source for the drums.
+struct Noise {
+    uint32_t state = 22222u;
+    float Next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    }
+};
+
+// Attack, then hold, then release at the end of the note.
+float Envelope(float t, float length, float attack, float release)
+{
+    if (t < attack) return t / attack;
+    if (t > length) return std::max(0.0f, 1.0f - (t - length) / release);
+    return 1.0f;
+}
+
+enum class Voice { BELL, FLUTE, PAD, BASS, LEAD, KICK, SNARE, HAT };
+
+// Adds one note into a ring buffer at a position given in samples.
+void AddNote(std::vector<float> &ring, Voice voice, int start, float seconds, float frequency, float gain)
+{
+    Noise noise;
+    float lastNoise = 0.0f;
+    float phase = 0.0f;
+    const int size = static_cast<int>(ring.size());
+    const float tailSeconds = (voice == Voice::PAD) ? 0.8f : (voice == Voice::BELL ? 1.2f : 0.15f);
+    const int count = Samples(seconds + tailSeconds);
+    for (int i = 0; i < count; i++) {
+        const float t = static_cast<float>(i) / SAMPLE_RATE;
+        float value = 0.0f;
+        switch (voice) {
+        case Voice::BELL:
+            value =
+                std::min(1.0f, t / 0.005f) * (std::sin(TWO_PI * frequency * t) * std::exp(-t * 3.0f) +
+                                              0.35f * std::sin(TWO_PI * 2.0f * frequency * t) * std::exp(-t * 6.0f) +
+                                              0.12f * std::sin(TWO_PI * 3.01f * frequency * t) * std::exp(-t * 10.0f));
+            break;
+        case Voice::FLUTE: {
+            const float vibrato = 1.0f + 0.004f * std::sin(TWO_PI * 5.0f * t) * std::min(1.0f, t / 0.3f);
+            phase += frequency * vibrato / SAMPLE_RATE;
+            value = Envelope(t, seconds, 0.06f, 0.15f) *
+                    (std::sin(TWO_PI * phase) + 0.25f * std::sin(TWO_PI * 2.0f * phase));
+            break;
+        }
+        case Voice::PAD:
+            value = Envelope(t, seconds, 0.5f, 0.8f) * 0.5f *
+                    (std::sin(TWO_PI * frequency * t) + std::sin(TWO_PI * frequency * 1.004f * t) +
+                     0.3f * std::sin(TWO_PI * 2.0f * frequency * t));
+            break;
+        case Voice::BASS:
+            value =
+                Envelope(t, seconds, 0.01f, 0.08f) * (0.75f + 0.25f * std::exp(-t * 6.0f)) * Triangle(frequency * t);
+            break;
+        case Voice::LEAD: {
+            const float vibrato = 1.0f + 0.006f * std::sin(TWO_PI * 6.0f * t) * std::min(1.0f, t / 0.2f);
+            phase += frequency * vibrato / SAMPLE_RATE;
+            value = Envelope(t, seconds, 0.008f, 0.06f) * (0.7f + 0.3f * std::exp(-t * 5.0f)) *
+                    SoftSquare(phase, frequency);
+            break;
+        }
+        case Voice::KICK:
+            phase += (48.0f + 100.0f * std::exp(-t * 28.0f)) / SAMPLE_RATE;
+            value = std::sin(TWO_PI * phase) * std::exp(-t * 11.0f) * std::min(1.0f, t / 0.002f);
+            break;
+        case Voice::SNARE: {
+            const float n = noise.Next();
+            value = (0.6f * n * std::exp(-t * 18.0f) + 0.5f * std::sin(TWO_PI * 185.0f * t) * std::exp(-t * 25.0f)) *
+                    std::min(1.0f, t / 0.002f);
+            break;
+        }
+        case Voice::HAT: {
+            // Differencing the noise leaves its high end, the hiss of a cymbal.
+            const float n = noise.Next();
+            value = (n - lastNoise) * 0.5f * std::exp(-t * 55.0f) * std::min(1.0f, t / 0.001f);
+            lastNoise = n;
+            break;
+        }
+        }
+        ring[(start + i) % size] += gain * value;
+    }
+}
+
+void ScaleToPeak(std::vector<float> &samples, float peakDb)
+{
+    float peak = 0.0f;
+    for (const float s : samples) peak = std::max(peak, std::fabs(s));
+    if (peak <= 0.0f) return;
+    const float gain = std::pow(10.0f, peakDb / 20.0f) / peak;
+    for (float &s : samples) s *= gain;
+}
+
+void ScaleToRms(std::vector<float> &samples, float rmsDb)
+{
+    double sum = 0.0;
+    for (const float s : samples) sum += static_cast<double>(s) * s;
+    if (sum <= 0.0) return;
+    const float rms = static_cast<float>(std::sqrt(sum / samples.size()));
+    const float gain = std::pow(10.0f, rmsDb / 20.0f) / rms;
+    for (float &s : samples) s *= gain;
+}
+
+// Fades the last few milliseconds to zero, so an effect never ends on a step.
+void FadeOut(std::vector<float> &samples, float seconds)
+{
+    const int count = std::min(Samples(seconds), static_cast<int>(samples.size()));
+    const int size = static_cast<int>(samples.size());
+    for (int i = 0; i < count; i++) samples[size - 1 - i] *= static_cast<float>(i) / count;
+}
+
+void PutLe(std::ofstream &out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; i++) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool WriteWav(const std::string &path, const std::vector<float> &samples)
+{
+    std::ofstream out(path, std::ios::binary);
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    PutLe(out, 36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2); // PCM
+    PutLe(out, 1, 2); // mono
+    PutLe(out, SAMPLE_RATE, 4);
+    PutLe(out, SAMPLE_RATE * 2, 4);
+    PutLe(out, 2, 2);
+    PutLe(out, 16, 2);
+    out.write("data", 4);
+    PutLe(out, dataBytes, 4);
+    for (const float s : samples) {
+        const long value = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+        PutLe(out, static_cast<uint32_t>(static_cast<int16_t>(value)), 2);
+    }
+    return static_cast<bool>(out);
+}
+
+bool WriteMp3(const std::string &path, const std::vector<float> &samples, const std::string &lamePath)
+{
+    const std::string wavPath = path + ".tmp.wav";
+    if (!WriteWav(wavPath, samples)) return false;
+    const std::string command = "\"" + lamePath + "\" " + LAME_OPTIONS + " \"" + wavPath + "\" \"" + path + "\"";
+    const bool ok = std::system(command.c_str()) == 0;
+    std::remove(wavPath.c_str());
+    return ok;
+}
+
+// The menu theme: calm, 90 beats a minute, twelve bars of F major.
+constexpr float MENU_BPM = 90.0f;
+constexpr int MENU_BARS = 12;
+constexpr Chord MENU_CHORDS[MENU_BARS] = {
+    {41, 57, 60}, {38, 53, 57}, {46, 50, 53}, {48, 52, 55}, {41, 57, 60}, {45, 52, 57},
+    {46, 50, 53}, {48, 52, 55}, {38, 53, 57}, {46, 50, 53}, {43, 50, 55}, {48, 52, 55},
+};
+constexpr Note MENU_MELODY[] = {
+    {0, 2, 72},  {2, 1, 69},  {3, 1, 70},  {4, 3, 69},  {7, 1, 65},  {8, 1, 67},  {9, 1, 69},
+    {10, 2, 70}, {12, 3, 72}, {16, 2, 77}, {18, 1, 76}, {19, 1, 74}, {20, 3, 72}, {23, 1, 69},
+    {24, 1, 70}, {25, 1, 72}, {26, 2, 74}, {28, 4, 72}, {32, 2, 74}, {34, 1, 72}, {35, 1, 69},
+    {36, 2, 70}, {38, 2, 74}, {40, 2, 72}, {42, 1, 70}, {43, 1, 67}, {44, 2, 67}, {46, 1.5f, 64},
+};
+// Chord tones of the arpeggio for each eighth of a bar: 0 to 2 the triad, 3 the
+// root an octave up.
+constexpr int MENU_ARPEGGIO[8] = {0, 1, 2, 1, 3, 2, 1, 2};
+
+std::vector<float> MenuTheme()
+{
+    const float beat = 60.0f / MENU_BPM;
+    std::vector<float> ring(static_cast<size_t>(Samples(MENU_BARS * 4 * beat)), 0.0f);
+    for (int bar = 0; bar < MENU_BARS; bar++) {
+        const Chord chord = MENU_CHORDS[bar];
+        const int barStart = Samples(bar * 4 * beat);
+        for (const int tone : {chord.third, chord.fifth, chord.root + 24}) {
+            AddNote(ring, Voice::PAD, barStart, 4 * beat - 0.3f, Frequency(tone), 0.06f);
+        }
+        AddNote(ring, Voice::BASS, barStart, 2 * beat - 0.1f, Frequency(chord.root), 0.22f);
+        AddNote(ring, Voice::BASS, barStart + Samples(2 * beat), 2 * beat - 0.1f, Frequency(chord.root + 7), 0.18f);
+        const int tones[4] = {chord.third + 12, chord.fifth + 12, chord.root + 36, chord.third + 24};
+        for (int eighth = 0; eighth < 8; eighth++) {
+            AddNote(ring, Voice::BELL, barStart + Samples(eighth * beat / 2), 0.1f,
+                    Frequency(tones[MENU_ARPEGGIO[eighth]]), 0.07f);
+        }
+    }
+    for (const Note &note : MENU_MELODY) {
+        AddNote(ring, Voice::FLUTE, Samples(note.beat * beat), note.length * beat - 0.05f, Frequency(note.midi), 0.2f);
+    }
+    ScaleToRms(ring, MUSIC_RMS_DB);
+    return ring;
+}
+
+// The game theme: upbeat, 120 beats a minute, sixteen bars of C major with
+// drums; the melody is written in eighths.
+constexpr float GAME_BPM = 120.0f;
+constexpr int GAME_BARS = 16;
+constexpr int GAME_ROOTS[GAME_BARS] = {36, 43, 45, 41, 36, 43, 41, 43, 45, 41, 36, 43, 36, 43, 45, 41};
+constexpr Note GAME_PHRASE_A[] = {
+    {0, 1, 76},  {1, 1, 79},  {2, 1, 76},  {3, 1, 72},  {4, 2, 74},  {6, 2, 76},  {8, 1, 74},  {9, 1, 71},  {10, 2, 67},
+    {12, 1, 71}, {13, 1, 74}, {14, 2, 79}, {16, 1, 76}, {17, 1, 72}, {18, 2, 69}, {20, 1, 72}, {21, 1, 76}, {22, 2, 81},
+};
+constexpr Note GAME_ENDINGS[] = {
+    // bar 3
+    {24, 2, 79},
+    {26, 2, 77},
+    {28, 2, 76},
+    {30, 2, 74},
+    // bar 7
+    {56, 2, 74},
+    {58, 2, 79},
+    {60, 2, 74},
+    {62, 2, 71},
+    // bars 8 to 11
+    {64, 2, 69},
+    {66, 1, 72},
+    {67, 1, 76},
+    {68, 3, 81},
+    {71, 1, 79},
+    {72, 2, 77},
+    {74, 1, 76},
+    {75, 1, 74},
+    {76, 2, 72},
+    {78, 2, 69},
+    {80, 1, 72},
+    {81, 1, 76},
+    {82, 1, 79},
+    {83, 1, 84},
+    {84, 2, 79},
+    {86, 2, 76},
+    {88, 3, 74},
+    {91, 1, 71},
+    {92, 2, 67},
+    {94, 2, 71},
+    // bar 15
+    {120, 2, 77},
+    {122, 2, 76},
+    {124, 2, 74},
+    {126, 2, 72},
+};
+// Where phrase A (three bars) starts, in eighths: bars 0, 4 and 12.
+constexpr int GAME_PHRASE_A_STARTS[] = {0, 32, 96};
+
+std::vector<float> GameTheme()
+{
+    const float beat = 60.0f / GAME_BPM;
+    const float eighth = beat / 2;
+    std::vector<float> ring(static_cast<size_t>(Samples(GAME_BARS * 4 * beat)), 0.0f);
+    for (int bar = 0; bar < GAME_BARS; bar++) {
+        const int root = GAME_ROOTS[bar];
+        for (int e = 0; e < 8; e++) {
+            const int at = Samples((bar * 8 + e) * eighth);
+            // Bass: root, root, octave, root, and so on.
+            AddNote(ring, Voice::BASS, at, eighth * 0.8f, Frequency(root + ((e % 4 == 2) ? 12 : 0)), 0.25f);
+            AddNote(ring, Voice::HAT, at, 0.05f, 0.0f, (e % 2 == 1) ? 0.22f : 0.14f);
+            if (e == 0 || e == 4 || (e == 5 && bar % 2 == 1)) AddNote(ring, Voice::KICK, at, 0.2f, 0.0f, 0.55f);
+            if (e == 2 || e == 6) AddNote(ring, Voice::SNARE, at, 0.15f, 0.0f, 0.3f);
+        }
+    }
+    auto addLead = [&](const Note &note, int offsetEighths) {
+        AddNote(ring, Voice::LEAD, Samples((note.beat + offsetEighths) * eighth), note.length * eighth - 0.04f,
+                Frequency(note.midi), 0.16f);
+    };
+    for (const int start : GAME_PHRASE_A_STARTS) {
+        for (const Note &note : GAME_PHRASE_A) addLead(note, start);
+    }
+    for (const Note &note : GAME_ENDINGS) addLead(note, 0);
+    ScaleToRms(ring, MUSIC_RMS_DB);
+    return ring;
+}
+
+// A bright two-partial chime, short enough to restart every frame.
+std::vector<float> Ding()
+{
+    std::vector<float> out(static_cast<size_t>(Samples(0.2f)));
+    for (size_t i = 0; i < out.size(); i++) {
+        const float t = static_cast<float>(i) / SAMPLE_RATE;
+        out[i] = std::min(1.0f, t / 0.003f) * std::exp(-t * 16.0f) *
+                 (std::sin(TWO_PI * 1760.0f * t) + 0.3f * std::sin(TWO_PI * 1760.0f * 2.76f * t));
+    }
+    FadeOut(out, 0.03f);
+    ScaleToPeak(out, EFFECT_PEAK_DB);
+    return out;
+}
+
+// A rising square-wave sweep.
+std::vector<float> Jump()
+{
+    std::vector<float> out(static_cast<size_t>(Samples(0.28f)));
+    float phase = 0.0f;
+    for (size_t i = 0; i < out.size(); i++) {
+        const float t = static_cast<float>(i) / SAMPLE_RATE;
+        const float frequency = 280.0f * std::pow(760.0f / 280.0f, std::min(1.0f, t / 0.16f));
+        phase += frequency / SAMPLE_RATE;
+        out[i] = std::min(1.0f, t / 0.005f) * std::exp(-t * 7.0f) * SoftSquare(phase, frequency);
+    }
+    FadeOut(out, 0.04f);
+    ScaleToPeak(out, EFFECT_PEAK_DB);
+    return out;
+}
+
+// "Time is up": three falling notes and a long, wobbling last one.
+std::vector<float> TimeUp()
+{
+    constexpr Note NOTES[] = {{0.0f, 0.22f, 67}, {0.25f, 0.22f, 66}, {0.5f, 0.22f, 65}, {0.75f, 0.8f, 64}};
+    std::vector<float> out(static_cast<size_t>(Samples(1.6f)), 0.0f);
+    for (const Note &note : NOTES) {
+        const int start = Samples(note.beat);
+        const float base = Frequency(note.midi);
+        const bool last = note.length > 0.5f;
+        float phase = 0.0f;
+        for (int i = 0; i < Samples(note.length + 0.04f) && start + i < static_cast<int>(out.size()); i++) {
+            const float t = static_cast<float>(i) / SAMPLE_RATE;
+            // The last note sags in pitch and wobbles, the sound of giving up.
+            const float bend = last ? (1.0f - 0.06f * t + 0.02f * std::sin(TWO_PI * 7.0f * t)) : 1.0f;
+            phase += base * bend / SAMPLE_RATE;
+            out[start + i] +=
+                Envelope(t, note.length, 0.006f, 0.04f) * (last ? std::exp(-t * 1.2f) : 1.0f) * SoftSquare(phase, base);
+        }
+    }
+    FadeOut(out, 0.05f);
+    ScaleToPeak(out, EFFECT_PEAK_DB);
+    return out;
+}
+
+} // namespace
+
+bool MakeSounds(const std::string &outDir, const std::string &lamePath)
+{
+    bool ok = true;
+    ok &= WriteMp3(outDir + "/muusika/esialgne.mp3", MenuTheme(), lamePath);
+    ok &= WriteMp3(outDir + "/muusika/mangu.mp3", GameTheme(), lamePath);
+    ok &= WriteMp3(outDir + "/sfx/ding.mp3", Ding(), lamePath);
+    ok &= WriteMp3(outDir + "/sfx/362328__kelmo__platform-jump.mp3", Jump(), lamePath);
+    ok &= WriteWav(outDir + "/sfx/495541__pundar__retro-death.wav", TimeUp());
+    return ok;
+}
