@@ -73,7 +73,7 @@ constexpr std::string_view ENEMY_GRID[] = {
     ".ovvvowvvwovvvo.", ".odvvvvvvvvvvdo.", "..oddddddddddo..", "..oooo....oooo..",
 };
 
-// Which grid rows are wider than the 16 columns would be a typo: checked here.
+// A grid row of the wrong width is a typo; the static_asserts below catch it.
 constexpr bool GridRowsFit(const std::string_view *rows, int count, int width)
 {
     for (int i = 0; i < count; i++) {
@@ -483,7 +483,7 @@ Image MakeMainBackground()
         const float farTop = Ridge(fx, 462.0f, 38.0f, 0.0042f, 1.0f, 18.0f, 0.0113f, 0.4f);
         const float midTop = Ridge(fx, 540.0f, 28.0f, 0.0061f, 2.0f, 14.0f, 0.0171f, 0.5f);
         const float meadowTop = Ridge(fx, 604.0f, 12.0f, 0.0050f, 0.3f, 5.0f, 0.0230f, 1.7f);
-        // Pines stand on the middle ridge every 37 to 73 px.
+        // One pine in every 55 px slot, at a repeatable place within it.
         const int pineSlot = x / 55;
         const float pineX = pineSlot * 55.0f + 10.0f + Hash(pineSlot, 0, 7) * 35.0f;
         const float pineHeight = 26.0f + Hash(pineSlot, 1, 7) * 34.0f;
