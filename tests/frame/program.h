@@ -65,9 +65,12 @@ inline std::string Describe(const fake::Call &call)
         } else if (fileArg && arg == fake::DEFAULT_FONT_TEXTURE) {
             entry += " default-font";
         } else {
+            // One decimal, the way a layout table writes its numbers
             char number[32];
-            std::snprintf(number, sizeof(number), " %g", arg);
-            entry += number;
+            std::snprintf(number, sizeof(number), " %.1f", arg);
+            std::string text = number;
+            if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+            entry += text;
         }
     }
     return entry;

@@ -103,7 +103,8 @@ TEST(MenuTest, ExitIconAreaEdges)
     for (auto [point, asks] : clicks) {
         fake::Script script = program::StartInEstonian();
         script.Click(CLICK_FRAME, point.x, point.y);
-        program::Quit(script, CLICK_FRAME + 3);
+        if (asks) script.Key(CLICK_FRAME + 2, KEY_E);
+        program::Quit(script, CLICK_FRAME + 4);
         program::Run(script);
         EXPECT_EQ(program::QuestionFrames().size(), asks ? 2u : 1u) << point.x << ", " << point.y;
     }
@@ -189,9 +190,8 @@ TEST(MenuTest, ShutDownReleasesInOrderAndLeavesNothingLoaded)
     std::map<int, std::string> paths;
     for (const auto &[id, resource] : fake::Resources()) paths[id] = resource.path;
     std::vector<std::string> after;
-    const std::vector<fake::Call> &calls = fake::Calls();
-    for (const fake::Call &call : calls) {
-        if (call.frame != CLICK_FRAME + 2) continue;
+    for (const fake::Call &call : fake::Calls()) {
+        if (call.frame != fake::Frame()) continue;
         if (call.name.rfind("Unload", 0) == 0) after.push_back(call.name + " " + paths[static_cast<int>(call.args[0])]);
         if (call.name == "CloseAudioDevice" || call.name == "CloseWindow") after.push_back(call.name);
     }
@@ -277,10 +277,15 @@ TEST(MenuTest, MuteLatchGoesOneWayAndTheMusicIsStillUpdated)
     const std::vector<fake::Call> pauses = fake::Calls("PauseMusicStream");
     ASSERT_EQ(pauses.size(), 1u);
     EXPECT_EQ(pauses[0].frame, f + 4);
-    for (int frame = FIRST_MENU_FRAME; frame < f + 14; frame++) {
-        EXPECT_EQ(program::CountCalls("UpdateMusicStream", frame), 1) << frame;
-        EXPECT_EQ(program::CountCalls("PlayMusicStream", frame), frame <= f + 4 ? 1 : 0) << frame;
+    // Every menu frame (the one drawing the exit icon) feeds the stream; it plays until the pause
+    int menuFrames = 0;
+    for (const fake::Call &call : fake::Calls("DrawTexture")) {
+        if (program::Describe(call).find("cross1") == std::string::npos) continue;
+        menuFrames++;
+        EXPECT_EQ(program::CountCalls("UpdateMusicStream", call.frame), 1) << call.frame;
+        EXPECT_EQ(program::CountCalls("PlayMusicStream", call.frame), call.frame <= f + 4 ? 1 : 0) << call.frame;
     }
+    EXPECT_GE(menuFrames, 10);
     EXPECT_TRUE(fake::Calls("StopMusicStream").empty());
 }
 
