@@ -163,7 +163,7 @@ int HalvoraMain()
         }
 
         UpdateMusicStream(assets.music);
-        if (!muted) PlayMusicStream(assets.music);
+        if (!muted) KeepMusicPlaying(assets.music);
 
         // Draw, then the input step inside the open frame
         BeginDrawing();

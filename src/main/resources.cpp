@@ -34,3 +34,11 @@ Texture2D LoadResizedTexture(const char *fileName, int width, int height)
 
     return texture;
 }
+
+void KeepMusicPlaying(Music music)
+{
+    if (IsMusicStreamPlaying(music)) return;
+
+    ResumeMusicStream(music);
+    if (!IsMusicStreamPlaying(music)) PlayMusicStream(music);
+}

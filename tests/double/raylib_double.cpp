@@ -23,6 +23,7 @@ struct State {
     FrameInput previous;
     FrameInput current;
     bool shouldClose = false;
+    std::map<int, MusicState> music;
 };
 
 State state;
@@ -222,6 +223,11 @@ int TextWidth(const char *text, int fontSize)
     return codepoints * fontSize / 2;
 }
 
+const MusicState &MusicStream(int id)
+{
+    return state.music[id];
+}
+
 int IdOf(Sound sound)
 {
     return TokenId(sound.stream.buffer);
@@ -332,7 +338,11 @@ void BeginDrawing(void)
 
 void EndDrawing(void)
 {
-    Record("EndDrawing");
+    // The music streams audible as the frame is presented
+    std::vector<double> playing;
+    for (const auto &[id, music] : state.music)
+        if (music.playing && !music.paused) playing.push_back(id);
+    Record("EndDrawing", {}, playing);
     state.drawingOpen = false;
     state.frame++;
     if (state.frame > state.setup.maxFrames) throw fake::Runaway();
@@ -634,16 +644,37 @@ void UnloadMusicStream(Music music)
 void PlayMusicStream(Music music)
 {
     Record("PlayMusicStream", {}, {double(fake::IdOf(music))});
+    if (music.stream.buffer == nullptr) return;
+    fake::MusicState &stream = state.music[fake::IdOf(music)];
+    // raylib 6 rewinds the stream's buffers on every call
+    if (stream.playing && !stream.paused) stream.rewinds++;
+    stream.playing = true;
+    stream.paused = false;
 }
 
 void PauseMusicStream(Music music)
 {
     Record("PauseMusicStream", {}, {double(fake::IdOf(music))});
+    if (music.stream.buffer != nullptr) state.music[fake::IdOf(music)].paused = true;
+}
+
+void ResumeMusicStream(Music music)
+{
+    Record("ResumeMusicStream", {}, {double(fake::IdOf(music))});
+    if (music.stream.buffer != nullptr) state.music[fake::IdOf(music)].paused = false;
+}
+
+bool IsMusicStreamPlaying(Music music)
+{
+    if (music.stream.buffer == nullptr) return false;
+    const fake::MusicState &stream = state.music[fake::IdOf(music)];
+    return stream.playing && !stream.paused;
 }
 
 void StopMusicStream(Music music)
 {
     Record("StopMusicStream", {}, {double(fake::IdOf(music))});
+    if (music.stream.buffer != nullptr) state.music[fake::IdOf(music)] = fake::MusicState{};
 }
 
 void UpdateMusicStream(Music music)

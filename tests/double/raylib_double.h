@@ -87,6 +87,14 @@ struct Resource {
     int releases = 0;
 };
 
+// A music stream as raylib's mixer sees it. PlayMusicStream on a playing stream
+// rewinds its buffers (raylib 6), which a player hears as a stutter.
+struct MusicState {
+    bool playing = false;
+    bool paused = false;
+    int rewinds = 0;
+};
+
 inline constexpr unsigned int DEFAULT_FONT_TEXTURE = 2;
 inline constexpr int DEFAULT_FONT_SIZE = 10;
 
@@ -106,6 +114,9 @@ std::vector<std::string> ReleasedTwice();
 
 // The width the double's MeasureText gives: half the size per code point.
 int TextWidth(const char *text, int fontSize);
+
+// A music stream's state by id; EndDrawing records the ids audible at each present.
+const MusicState &MusicStream(int id);
 
 // Ids of raylib values, as recorded in Call::args.
 int IdOf(Sound sound);

@@ -51,11 +51,37 @@ e2e_key space
 sleep 0.5
 [ "$(e2e_window_size)" = 1280x720 ] || e2e_fail "window size $(e2e_window_size) after leaving fullscreen"
 
+# The menu music is heard, unclipped; a click in the sound icon area silences it
+# for good (the area lies inside the Credits label's, so the credits open too)
+e2e_record_start music
+sleep 2
+e2e_record_stop
+level=$(e2e_rms 0.5 1.5)
+peak=$(e2e_peak 0 2)
+echo "menu music: RMS $level dBFS, peak $peak dBFS"
+e2e_louder "$level" -45 || e2e_fail "the menu music is not heard (RMS $level dBFS)"
+e2e_louder "$peak" -1 && e2e_fail "the menu music clips (peak $peak dBFS)"
+e2e_click 1150 690
+e2e_key Escape
+e2e_record_start muted
+sleep 1.5
+e2e_record_stop
+level=$(e2e_rms 0.2 1.2)
+echo "muted menu: RMS $level dBFS"
+e2e_louder "$level" -70 && e2e_fail "the menu music still plays after the mute click (RMS $level dBFS)"
+e2e_shot menu-muted
+e2e_expect_pixel menu-muted 650 145 "$BLACK"
+
 # Escape asks again; J leaves
 e2e_key Escape
 e2e_expect_running
 e2e_key j
 e2e_expect_exit 0
 
-E2E_RECORDING=$E2E_LANGUAGE_RECORDING
-echo "language screen: peak $(e2e_peak 0 2) dBFS"
+# Moving the highlight is heard
+if [ "$language" = en ]; then
+    E2E_RECORDING=$E2E_LANGUAGE_RECORDING
+    peak=$(e2e_peak 0 0.6)
+    echo "language screen ding: peak $peak dBFS"
+    e2e_louder "$peak" -30 || e2e_fail "no ding when the highlight moves (peak $peak dBFS)"
+fi

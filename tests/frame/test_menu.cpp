@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,20 @@ TEST(MenuTest, MissingFontsFallBackToTheDefaultFontAtItsOwnSize)
     EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
 }
 
+int MenuMusicId()
+{
+    return static_cast<int>(fake::Calls("LoadMusicStream").at(0).args.at(0));
+}
+
+// Whether a music stream was audible at each present, by frame.
+std::map<int, bool> AudibleAtPresents(int music)
+{
+    std::map<int, bool> audible;
+    for (const fake::Call &call : fake::Calls("EndDrawing"))
+        audible[call.frame] = std::find(call.args.begin(), call.args.end(), music) != call.args.end();
+    return audible;
+}
+
 TEST(MenuTest, MuteLatchGoesOneWayAndTheMusicIsStillUpdated)
 {
     // The 64 x 64 sound icon's area is {1143.5, 681.2, 64, 32}; it lies inside the Credits
@@ -277,16 +293,20 @@ TEST(MenuTest, MuteLatchGoesOneWayAndTheMusicIsStillUpdated)
     const std::vector<fake::Call> pauses = fake::Calls("PauseMusicStream");
     ASSERT_EQ(pauses.size(), 1u);
     EXPECT_EQ(pauses[0].frame, f + 4);
-    // Every menu frame (the one drawing the exit icon) feeds the stream; it plays until the pause
+    for (auto [frame, audible] : AudibleAtPresents(MenuMusicId())) {
+        if (frame >= FIRST_MENU_FRAME) {
+            EXPECT_EQ(audible, frame < f + 4) << frame;
+        }
+    }
+    // Every menu frame (the one drawing the exit icon) still feeds the stream
     int menuFrames = 0;
     for (const fake::Call &call : fake::Calls("DrawTexture")) {
         if (program::Describe(call).find("cross1") == std::string::npos) continue;
         menuFrames++;
         EXPECT_EQ(program::CountCalls("UpdateMusicStream", call.frame), 1) << call.frame;
-        EXPECT_EQ(program::CountCalls("PlayMusicStream", call.frame), call.frame <= f + 4 ? 1 : 0) << call.frame;
     }
     EXPECT_GE(menuFrames, 10);
-    EXPECT_TRUE(fake::Calls("StopMusicStream").empty());
+    EXPECT_EQ(fake::MusicStream(MenuMusicId()).rewinds, 0);
 }
 
 TEST(MenuTest, MusicCarriesOnAfterAScreenReturns)
@@ -297,12 +317,17 @@ TEST(MenuTest, MusicCarriesOnAfterAScreenReturns)
     program::Quit(script, f + 8);
     program::Run(script);
 
-    // Not updated while the levels screen runs, never paused or stopped, and updated again after
+    // Not fed while the levels screen runs, but never paused, stopped or rewound
     for (int frame = f + 1; frame <= f + 5; frame++) EXPECT_EQ(program::CountCalls("UpdateMusicStream", frame), 0);
     EXPECT_EQ(program::CountCalls("UpdateMusicStream", f + 6), 1);
-    EXPECT_EQ(program::CountCalls("PlayMusicStream", f + 6), 1);
+    for (auto [frame, audible] : AudibleAtPresents(MenuMusicId())) {
+        if (frame >= FIRST_MENU_FRAME && frame < f + 8) {
+            EXPECT_TRUE(audible) << frame;
+        }
+    }
     EXPECT_TRUE(fake::Calls("PauseMusicStream").empty());
     EXPECT_TRUE(fake::Calls("StopMusicStream").empty());
+    EXPECT_EQ(fake::MusicStream(MenuMusicId()).rewinds, 0);
 }
 
 TEST(MenuTest, AFullscreenMenuMovesTheLabelsThatFollowTheScreen)
