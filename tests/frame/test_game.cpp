@@ -1,0 +1,861 @@
+// Frame-scripted tests of the game screen, run alone and from the main menu.
+//
+// Run alone, the game's frames are the double's frames 0, 1, 2, ...; a call's frame
+// is the number of EndDrawing calls made before it. Positions are read from what the
+// game draws: the player's and the enemy's textures are drawn where their boxes are.
+
+#include "program.h"
+#include "raylib_double.h"
+
+#include "game/game.h"
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *PLAYER_FILE = "pilt/mangija.png";
+constexpr const char *ENEMY_FILE = "pilt/vaenlane.png";
+constexpr const char *PLATFORM_FILE = "pilt/platvorm.png";
+constexpr const char *FLAG_FILE = "pilt/finislipp.png";
+constexpr const char *BACKGROUND_FILE = "pilt/taust.png";
+constexpr const char *MUSIC_FILE = "muusika/mangu.mp3";
+constexpr const char *JUMP_FILE = "sfx/362328__kelmo__platform-jump.mp3";
+constexpr const char *DEATH_FILE = "sfx/495541__pundar__retro-death.wav";
+
+// At 1280 x 720 and 60 frames per second
+constexpr float GROUND_LINE = 620.0f;
+constexpr float WALK_STEP = 200.0f / 60.0f;
+constexpr int FULL_GAME_FRAMES = 10800;
+
+//----------------------------------------------------------------------------------
+// Running the game and reading what it did
+//----------------------------------------------------------------------------------
+// The held death sound outlives a test; each test starts and ends without one
+class GameTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ReleaseFinishedGameSound();
+        currentLanguage = 1;
+    }
+    void TearDown() override { ReleaseFinishedGameSound(); }
+};
+
+// The game screen alone; a close request in closeFrame ends it, -1 plays to the time-up
+void Play(fake::Script script, int closeFrame, fake::Setup setup = fake::Setup{})
+{
+    if (closeFrame >= 0) script.Close(closeFrame);
+    // A death sound held from an earlier run would be released into this one
+    ReleaseFinishedGameSound();
+    fake::Reset(setup, script);
+    RunGame();
+}
+
+std::set<int> ResourceIds(fake::Kind kind, const std::string &path)
+{
+    std::set<int> ids;
+    for (const auto &[id, resource] : fake::Resources())
+        if (resource.kind == kind && resource.path == path) ids.insert(id);
+    return ids;
+}
+
+int ResourceId(fake::Kind kind, const std::string &path)
+{
+    const std::set<int> ids = ResourceIds(kind, path);
+    return ids.size() == 1 ? *ids.begin() : -1;
+}
+
+bool IsTextureDraw(const fake::Call &call)
+{
+    return call.name == "DrawTexture" || call.name == "DrawTextureV";
+}
+
+// Where a texture was drawn, frame by frame
+std::map<int, Vector2> DrawnAt(const char *file)
+{
+    const std::set<int> ids = ResourceIds(fake::Kind::Texture, file);
+    std::map<int, Vector2> positions;
+    for (const fake::Call &call : fake::Calls())
+        if (IsTextureDraw(call) && ids.count(static_cast<int>(call.args[0])) > 0)
+            positions[call.frame] = Vector2{static_cast<float>(call.args[1]), static_cast<float>(call.args[2])};
+    return positions;
+}
+
+std::vector<fake::Call> CallsIn(const std::string &name, int frame)
+{
+    std::vector<fake::Call> found;
+    for (const fake::Call &call : fake::Calls(name))
+        if (call.frame == frame) found.push_back(call);
+    return found;
+}
+
+bool TextDrawnIn(const std::string &text, int frame)
+{
+    for (const fake::Call &call : CallsIn("DrawText", frame))
+        if (call.text == text) return true;
+    return false;
+}
+
+// The stage digit beside the level label, or "" in a frame without one
+std::string StageDigit(int frame)
+{
+    for (const fake::Call &call : CallsIn("DrawText", frame))
+        if ((call.text == "1" || call.text == "2") && call.args[1] == 0) return call.text;
+    return "";
+}
+
+int CountCalls(const std::string &name, int id)
+{
+    int count = 0;
+    for (const fake::Call &call : fake::Calls(name))
+        if (static_cast<int>(call.args[0]) == id) count++;
+    return count;
+}
+
+// The frames after `after` in which the player was drawn on or below the ground line,
+// that is the frames whose ground rule caught it
+std::vector<int> Landings(const std::map<int, Vector2> &player, int after)
+{
+    std::vector<int> frames;
+    for (const auto &[frame, position] : player)
+        if (frame > after && position.y >= GROUND_LINE && player.at(frame - 1).y < GROUND_LINE) frames.push_back(frame);
+    return frames;
+}
+
+float HighestRise(const std::map<int, Vector2> &player)
+{
+    float top = GROUND_LINE;
+    for (const auto &[frame, position] : player) top = std::min(top, position.y);
+    return GROUND_LINE - top;
+}
+
+bool Overlap(Vector2 a, Vector2 aSize, Vector2 b, Vector2 bSize)
+{
+    return a.x < b.x + bSize.x && b.x < a.x + aSize.x && a.y < b.y + bSize.y && b.y < a.y + aSize.y;
+}
+
+// The first frame in which the player's drawn box touched the flag's, or -1
+int FirstFlagContact()
+{
+    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+    const std::map<int, Vector2> flag = DrawnAt(FLAG_FILE);
+    for (const auto &[frame, position] : player)
+        if (Overlap(position, {32, 64}, flag.at(frame), {64, 128})) return frame;
+    return -1;
+}
+
+struct Rect {
+    int x, y, width, height;
+    bool operator==(const Rect &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Rect &rect)
+{
+    return out << "{" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << "}";
+}
+
+std::vector<Rect> RectanglesIn(int frame)
+{
+    std::vector<Rect> rects;
+    for (const fake::Call &call : CallsIn("DrawRectangle", frame))
+        rects.push_back(Rect{int(call.args[0]), int(call.args[1]), int(call.args[2]), int(call.args[3])});
+    return rects;
+}
+
+std::vector<std::string> RectangleColorsIn(int frame)
+{
+    const std::map<std::string, Color> named = {{"DARKBROWN", DARKBROWN}, {"LIME", LIME}, {"MAROON", MAROON}};
+    std::vector<std::string> colors;
+    for (const fake::Call &call : CallsIn("DrawRectangle", frame)) {
+        std::string name = "other";
+        for (const auto &[candidate, color] : named)
+            if (std::memcmp(&color, &call.colors[0], sizeof(Color)) == 0) name = candidate;
+        colors.push_back(name);
+    }
+    return colors;
+}
+
+// Each texture drawn in a frame as "file x y"
+std::vector<std::string> TexturesIn(int frame)
+{
+    std::vector<std::string> drawn;
+    for (const fake::Call &call : fake::Calls())
+        if (call.frame == frame && IsTextureDraw(call))
+            drawn.push_back(fake::Resources().at(int(call.args[0])).path + " " + std::to_string(int(call.args[1])) +
+                            " " + std::to_string(int(call.args[2])));
+    return drawn;
+}
+
+//----------------------------------------------------------------------------------
+// Player movement and physics
+//----------------------------------------------------------------------------------
+TEST_F(GameTest, JumpRisesAbout193PxAndIsCaught59FramesLater)
+{
+    Play(fake::Script().Key(10, KEY_W), 200);
+
+    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+    EXPECT_NEAR(HighestRise(player), 193.0f, 0.5f);
+    EXPECT_EQ(Landings(player, 10), std::vector<int>{69});
+    // Standing again: the frame after the catch shows the resting box
+    EXPECT_FLOAT_EQ(player.at(70).y, player.at(9).y);
+    EXPECT_EQ(CountCalls("PlaySound", ResourceId(fake::Kind::Sound, JUMP_FILE)), 1);
+}
+
+struct HeldJumpCase {
+    const char *name;
+    fake::Script script;
+    int sounds;
+};
+
+TEST_F(GameTest, HeldJumpJumpsAgainAfterEachLanding)
+{
+    const std::vector<HeldJumpCase> cases = {
+        {"W sounds on its press only", fake::Script().HoldKey(10, 200, KEY_W), 1},
+        {"gamepad button 7 sounds in every frame", fake::Script().HoldPad(10, 200, GAMEPAD_BUTTON_RIGHT_FACE_DOWN),
+         191},
+    };
+    for (const HeldJumpCase &c : cases) {
+        Play(c.script, 201);
+        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        EXPECT_EQ(Landings(player, 10), (std::vector<int>{69, 128, 187})) << c.name;
+        // Each landing frame jumps again at once: the next frame is in the air
+        for (int landing : {69, 128, 187}) EXPECT_LT(player.at(landing + 1).y, GROUND_LINE - 10.0f) << c.name;
+        EXPECT_EQ(CountCalls("PlaySound", ResourceId(fake::Kind::Sound, JUMP_FILE)), c.sounds) << c.name;
+    }
+}
+
+struct SoundOnlyCase {
+    const char *name;
+    fake::Script script;
+    float rise;
+    int sounds;
+};
+
+TEST_F(GameTest, PressOfWInTheAirOrPausedSoundsWithoutJumping)
+{
+    const std::vector<SoundOnlyCase> cases = {
+        {"in the air", fake::Script().Key(10, KEY_W).Key(30, KEY_W), 193.0f, 2},
+        {"paused", fake::Script().Key(5, KEY_P).Key(10, KEY_W), 0.0f, 1},
+        // The gamepad's jump button sounds only in a running game
+        {"gamepad button 7 paused", fake::Script().Key(5, KEY_P).HoldPad(10, 12, GAMEPAD_BUTTON_RIGHT_FACE_DOWN), 0.0f,
+         0},
+    };
+    for (const SoundOnlyCase &c : cases) {
+        Play(c.script, 120);
+        EXPECT_NEAR(HighestRise(DrawnAt(PLAYER_FILE)), c.rise, 0.5f) << c.name;
+        EXPECT_EQ(CountCalls("PlaySound", ResourceId(fake::Kind::Sound, JUMP_FILE)), c.sounds) << c.name;
+    }
+}
+
+TEST_F(GameTest, SOnTheGroundIsUndoneByTheNextFramesGroundRule)
+{
+    Play(fake::Script().Key(10, KEY_S), 20);
+
+    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+    EXPECT_NEAR(player.at(11).y - player.at(10).y, WALK_STEP, 0.01f);
+    EXPECT_FLOAT_EQ(player.at(12).y, player.at(10).y);
+}
+
+struct WalkCase {
+    const char *name;
+    std::vector<int> keys;
+    std::vector<int> buttons;
+    float pixelsPerSecond;
+};
+
+TEST_F(GameTest, KeyboardAndGamepadMovementsAddUp)
+{
+    const std::vector<WalkCase> cases = {
+        {"A", {KEY_A}, {}, -200.0f},
+        {"A with gamepad left", {KEY_A}, {GAMEPAD_BUTTON_LEFT_FACE_LEFT}, -400.0f},
+        {"A with D", {KEY_A, KEY_D}, {}, 0.0f},
+        {"D with gamepad right", {KEY_D}, {GAMEPAD_BUTTON_LEFT_FACE_RIGHT}, 400.0f},
+        {"gamepad right", {}, {GAMEPAD_BUTTON_LEFT_FACE_RIGHT}, 200.0f},
+        {"gamepad left with gamepad right", {}, {GAMEPAD_BUTTON_LEFT_FACE_LEFT, GAMEPAD_BUTTON_LEFT_FACE_RIGHT}, 0.0f},
+    };
+    for (const WalkCase &c : cases) {
+        fake::Script script;
+        for (int key : c.keys) script.HoldKey(10, 69, key);
+        for (int button : c.buttons) script.HoldPad(10, 69, button);
+        Play(script, 80);
+        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        // Sixty frames are one second
+        EXPECT_NEAR(player.at(70).x - player.at(10).x, c.pixelsPerSecond, 0.05f) << c.name;
+    }
+}
+
+struct EdgeCase {
+    int key;
+    int frames;
+    float endX;
+};
+
+TEST_F(GameTest, PlayerWalksOffEitherSideUnhindered)
+{
+    const std::vector<EdgeCase> cases = {{KEY_A, 120, 20.0f - 400.0f}, {KEY_D, 480, 20.0f + 1600.0f}};
+    for (const EdgeCase &c : cases) {
+        Play(fake::Script().HoldKey(0, c.frames - 1, c.key), c.frames + 1);
+        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        EXPECT_NEAR(player.at(c.frames).x, c.endX, 0.1f);
+        // Nothing on the way (pillars, platform, flag) stops it or lifts it off the ground
+        for (int frame = 1; frame <= c.frames; frame++) {
+            EXPECT_NEAR(std::abs(player.at(frame).x - player.at(frame - 1).x), WALK_STEP, 0.01f) << frame;
+            EXPECT_NEAR(player.at(frame).y, GROUND_LINE, 0.5f) << frame;
+        }
+    }
+}
+
+//----------------------------------------------------------------------------------
+// Pause
+//----------------------------------------------------------------------------------
+struct PauseToggleCase {
+    const char *name;
+    fake::Script script;
+    std::vector<int> pausedFrames;
+};
+
+TEST_F(GameTest, PAndGamepadStartFlipThePauseOncePerFrame)
+{
+    const int start = GAMEPAD_BUTTON_MIDDLE_RIGHT;
+    const std::vector<PauseToggleCase> cases = {
+        {"P", fake::Script().Key(3, KEY_P), {3, 4, 5, 6, 7}},
+        {"gamepad start", fake::Script().Pad(3, start), {3, 4, 5, 6, 7}},
+        {"both in one frame", fake::Script().Key(3, KEY_P).Pad(3, start), {3, 4, 5, 6, 7}},
+        {"P held is one press", fake::Script().HoldKey(3, 6, KEY_P), {3, 4, 5, 6, 7}},
+        {"P, then gamepad start", fake::Script().Key(3, KEY_P).Pad(5, start), {3, 4}},
+    };
+    for (const PauseToggleCase &c : cases) {
+        Play(c.script, 8);
+        std::vector<int> paused;
+        for (int frame = 0; frame < 8; frame++)
+            if (TextDrawnIn("Pause", frame)) paused.push_back(frame);
+        EXPECT_EQ(paused, c.pausedFrames) << c.name;
+        EXPECT_EQ(fake::Calls("PauseMusicStream").size(), c.pausedFrames.size()) << c.name;
+    }
+}
+
+struct SwitchFrameCase {
+    const char *name;
+    int frame; // the pause switches on in frame 10 and off in frame 20
+    int key;
+    int button;
+    float dx;
+    bool jumps;
+};
+
+TEST_F(GameTest, KeysActInTheFrameThePauseSwitchesOnAndTheGamepadInTheFrameItSwitchesOff)
+{
+    const std::vector<SwitchFrameCase> cases = {
+        {"D as it switches on", 10, KEY_D, -1, WALK_STEP, false},
+        {"A as it switches on", 10, KEY_A, -1, -WALK_STEP, false},
+        {"W as it switches on", 10, KEY_W, -1, 0.0f, true},
+        {"gamepad right as it switches on", 10, -1, GAMEPAD_BUTTON_LEFT_FACE_RIGHT, 0.0f, false},
+        {"gamepad left as it switches on", 10, -1, GAMEPAD_BUTTON_LEFT_FACE_LEFT, 0.0f, false},
+        {"gamepad jump as it switches on", 10, -1, GAMEPAD_BUTTON_RIGHT_FACE_DOWN, 0.0f, false},
+        {"D as it switches off", 20, KEY_D, -1, 0.0f, false},
+        {"W as it switches off", 20, KEY_W, -1, 0.0f, false},
+        {"gamepad right as it switches off", 20, -1, GAMEPAD_BUTTON_LEFT_FACE_RIGHT, WALK_STEP, false},
+        {"gamepad left as it switches off", 20, -1, GAMEPAD_BUTTON_LEFT_FACE_LEFT, -WALK_STEP, false},
+        {"gamepad jump as it switches off", 20, -1, GAMEPAD_BUTTON_RIGHT_FACE_DOWN, 0.0f, true},
+    };
+    for (const SwitchFrameCase &c : cases) {
+        fake::Script script = fake::Script().Key(10, KEY_P).Key(20, KEY_P);
+        if (c.key >= 0) script.Key(c.frame, c.key);
+        if (c.button >= 0) script.Pad(c.frame, c.button);
+        Play(script, 40);
+        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        EXPECT_NEAR(player.at(39).x - player.at(5).x, c.dx, 0.01f) << c.name;
+        EXPECT_EQ(HighestRise(player) > 10.0f, c.jumps) << c.name;
+    }
+}
+
+TEST_F(GameTest, PausedThroughoutTheGameStillEndsAt180Seconds)
+{
+    Play(fake::Script().Key(0, KEY_P), -1);
+
+    EXPECT_NEAR(fake::Frame(), FULL_GAME_FRAMES, 1);
+    EXPECT_TRUE(TextDrawnIn("Pause", 0));
+    EXPECT_TRUE(TextDrawnIn("Pause", fake::Frame() - 1));
+    EXPECT_EQ(fake::Calls("DrawText").back().text, "Time's up!");
+}
+
+TEST_F(GameTest, PauseStopsTheEnemyButNotThePlatformOrGravity)
+{
+    // The jump starts in frame 5; the pause holds from frame 10 on
+    Play(fake::Script().Key(5, KEY_W).Key(10, KEY_P), 200);
+
+    const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
+    const std::map<int, Vector2> platform = DrawnAt(PLATFORM_FILE);
+    EXPECT_LT(enemy.at(10).x, enemy.at(0).x);
+    EXPECT_FLOAT_EQ(enemy.at(199).x, enemy.at(11).x);
+    // The platform swings on between 450 and 600, passing an end by one step at most
+    float leftmost = 1000.0f;
+    float rightmost = 0.0f;
+    for (int frame = 11; frame < 200; frame++) {
+        leftmost = std::min(leftmost, platform.at(frame).x);
+        rightmost = std::max(rightmost, platform.at(frame).x);
+    }
+    EXPECT_GE(rightmost, 599.0f);
+    EXPECT_LE(rightmost, 601.0f);
+    EXPECT_GE(leftmost, 448.0f);
+    EXPECT_LE(leftmost, 451.0f);
+    // The jump completes and lands as it would unpaused
+    EXPECT_EQ(Landings(DrawnAt(PLAYER_FILE), 5), std::vector<int>{64});
+}
+
+//----------------------------------------------------------------------------------
+// Stage one
+//----------------------------------------------------------------------------------
+TEST_F(GameTest, EnemyReachesAStandingPlayerAfterAbout350FramesAndStaysRemoved)
+{
+    Play(fake::Script(), 2000);
+
+    const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
+    int removedFrame = -1;
+    for (const auto &[frame, position] : enemy)
+        if (removedFrame < 0 && position.x < 0.0f) removedFrame = frame;
+    EXPECT_NEAR(removedFrame, 350, 5);
+    EXPECT_GT(enemy.at(removedFrame - 1).x, 20.0f);
+    // Just beyond the left edge for the rest of the game
+    for (int frame = removedFrame; frame < 2000; frame++) ASSERT_FLOAT_EQ(enemy.at(frame).x, -32.0f) << frame;
+}
+
+TEST_F(GameTest, ContactWithTheEnemysTopAtOrAboveThePlayersChangesNothing)
+{
+    // At ten frames per second S pushes the standing player 36 px down each frame,
+    // below the enemy's top, before the ground rule lifts it again
+    fake::Setup setup;
+    setup.frameTime = 0.1f;
+    Play(fake::Script().HoldKey(0, 499, KEY_S), 500, setup);
+
+    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+    const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
+    ASSERT_GT(player.at(360).y, enemy.at(360).y);
+    ASSERT_TRUE(Overlap(player.at(360), {32, 64}, enemy.at(360), {32, 32}));
+    // The enemy walks on past the player and out at the left edge
+    EXPECT_FLOAT_EQ(enemy.at(499).x, 400.0f - 499.0f);
+}
+
+struct FlagCase {
+    const char *name;
+    fake::Script script;
+    bool reached;
+};
+
+TEST_F(GameTest, FlagCountsOnlyFromTheLeftAndItsFrameIsStillStageOne)
+{
+    // Walking right, a jump in frame 312 starts at x 1060 and carries the player's
+    // left edge past the flag's before its feet come down into the flag
+    const std::vector<FlagCase> cases = {
+        {"walked into from the left", fake::Script().HoldKey(0, 449, KEY_D), true},
+        {"jumped over its left part", fake::Script().HoldKey(0, 449, KEY_D).Key(312, KEY_W), false},
+    };
+    for (const FlagCase &c : cases) {
+        Play(c.script, 450);
+        const int contact = FirstFlagContact();
+        ASSERT_GT(contact, 300) << c.name;
+        EXPECT_EQ(StageDigit(contact), "1") << c.name;
+        EXPECT_EQ(StageDigit(449), c.reached ? "2" : "1") << c.name;
+        if (c.reached) {
+            EXPECT_EQ(StageDigit(contact + 1), "2") << c.name;
+            // The contact frame is drawn whole as stage one: pillars and the enemy's frame included
+            EXPECT_EQ(RectanglesIn(contact).size(), 6u) << c.name;
+        }
+    }
+}
+
+//----------------------------------------------------------------------------------
+// Stage two
+//----------------------------------------------------------------------------------
+TEST_F(GameTest, StageTwoDrawsTheFullGroundAndThirteenShapesOnly)
+{
+    // Into the flag, back through it and into it again
+    Play(fake::Script().HoldKey(0, 399, KEY_D).HoldKey(400, 499, KEY_A).HoldKey(500, 599, KEY_D), 600);
+
+    const int first = FirstFlagContact() + 1;
+    const std::vector<Rect> expected = {
+        {0, 695, 1280, 30},  {0, 680, 1280, 30},  {200, 530, 30, 120}, {400, 530, 30, 120}, {200, 650, 230, 30},
+        {600, 560, 40, 120}, {640, 500, 40, 180}, {680, 460, 40, 220}, {720, 420, 40, 260}, {760, 380, 40, 300},
+        {800, 170, 40, 510}, {500, 0, 40, 200},   {500, 200, 120, 40}, {800, 160, 400, 20}, {1000, 270, 280, 20},
+    };
+    std::vector<std::string> colors = {"DARKBROWN", "LIME"};
+    colors.insert(colors.end(), 13, "MAROON");
+    for (int frame = first; frame < 600; frame++) {
+        ASSERT_EQ(StageDigit(frame), "2") << frame;
+        ASSERT_EQ(RectanglesIn(frame), expected) << frame;
+        ASSERT_EQ(RectangleColorsIn(frame), colors) << frame;
+    }
+    // Background, player and flag only: no enemy, squares, rings or platform
+    const std::vector<std::string> textures = TexturesIn(first);
+    ASSERT_EQ(textures.size(), 3u);
+    EXPECT_EQ(textures[0], std::string(BACKGROUND_FILE) + " 0 0");
+    EXPECT_EQ(textures[1].rfind(PLAYER_FILE, 0), 0u);
+    EXPECT_EQ(textures[2], std::string(FLAG_FILE) + " 1180 560");
+    EXPECT_TRUE(fake::Calls("PlaySound").empty());
+}
+
+TEST_F(GameTest, MusicIsFedOnlyInStageOne)
+{
+    // Paused once in each stage
+    Play(fake::Script().HoldKey(0, 399, KEY_D).Key(100, KEY_P).Key(102, KEY_P).Key(450, KEY_P).Key(452, KEY_P), 500);
+
+    const int music = ResourceId(fake::Kind::Music, MUSIC_FILE);
+    const int first = FirstFlagContact() + 1;
+    ASSERT_GT(first, 300);
+    std::map<int, std::vector<std::string>> audio;
+    for (const fake::Call &call : fake::Calls())
+        if (call.name == "UpdateMusicStream" || call.name == "PlayMusicStream" || call.name == "PauseMusicStream" ||
+            call.name == "StopMusicStream") {
+            EXPECT_EQ(int(call.args[0]), music);
+            audio[call.frame].push_back(call.name);
+        }
+    for (int frame = 0; frame < 500; frame++) {
+        const bool paused = frame == 100 || frame == 101 || frame == 450 || frame == 451;
+        std::vector<std::string> expected;
+        if (frame < first) expected = {"UpdateMusicStream", "PlayMusicStream"};
+        if (paused) expected.push_back("PauseMusicStream");
+        ASSERT_EQ(audio[frame], expected) << frame;
+    }
+}
+
+//----------------------------------------------------------------------------------
+// HUD
+//----------------------------------------------------------------------------------
+TEST_F(GameTest, TimeLineStaysInPlaceAndNeverShowsANegativeValue)
+{
+    Play(fake::Script(), -1);
+
+    std::set<double> xs;
+    std::set<std::string> lengths;
+    std::vector<std::string> lines;
+    for (const fake::Call &call : fake::Calls("DrawText"))
+        if (call.text.rfind("Time Remaining: ", 0) == 0) {
+            xs.insert(call.args[0]);
+            lines.push_back(call.text);
+        }
+    ASSERT_EQ(lines.size(), static_cast<size_t>(fake::Frame()));
+    EXPECT_EQ(xs.size(), 1u);
+    EXPECT_EQ(lines.front(), "Time Remaining: 180.0 seconds");
+    EXPECT_EQ(lines.back(), "Time Remaining: 0.0 seconds");
+    for (const std::string &line : lines) ASSERT_EQ(line.find('-'), std::string::npos) << line;
+    // The number shrank through two digits and one
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Time Remaining: 10.0 seconds"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Time Remaining: 9.9 seconds"), lines.end());
+}
+
+struct LanguageCase {
+    int language;
+    const char *score;
+    const char *level;
+    const char *time;
+    int timeX; // the width of the unformatted row, not of the line, sets it
+    const char *pause;
+    const char *timeUp;
+};
+
+TEST_F(GameTest, HudPauseAndTimeUpTextsInBothLanguages)
+{
+    const std::vector<LanguageCase> cases = {
+        {0, "Punktid:", "Tase:", "Aeg jäänud: 180.0 sekundid", 860, "Paus", "Aeg lõppes"},
+        {1, "Score:", "Level:", "Time Remaining: 180.0 seconds", 812, "Pause", "Time's up!"},
+    };
+    for (const LanguageCase &c : cases) {
+        currentLanguage = c.language;
+        // A game of 180 frames, paused in frames 5 and 6
+        fake::Setup setup;
+        setup.frameTime = 1.0f;
+        Play(fake::Script().Key(5, KEY_P).Key(7, KEY_P), -1, setup);
+
+        const std::vector<fake::Call> hud = CallsIn("DrawText", 0);
+        ASSERT_EQ(hud.size(), 4u);
+        const std::vector<std::string> expected = {c.score, c.level, "1", c.time};
+        const std::vector<std::vector<double>> places = {
+            {0, 0, 32}, {1155, 0, 32}, {1255, 0, 32}, {double(c.timeX), 40, 32}};
+        for (size_t i = 0; i < hud.size(); i++) {
+            EXPECT_EQ(hud[i].text, expected[i]);
+            EXPECT_EQ(hud[i].args, places[i]) << hud[i].text;
+            EXPECT_EQ(hud[i].colors[0].r, i == 0 ? 255 : 0) << hud[i].text; // only the score label is white
+        }
+        const std::vector<double> banner = {740, 310, 48};
+        for (int frame : {5, 6}) {
+            const fake::Call pause = CallsIn("DrawText", frame).back();
+            EXPECT_EQ(pause.text, c.pause);
+            EXPECT_EQ(pause.args, banner);
+        }
+        EXPECT_FALSE(TextDrawnIn(c.pause, 7));
+        EXPECT_EQ(fake::Calls("DrawText").back().text, c.timeUp);
+        EXPECT_EQ(fake::Calls("DrawText").back().args, banner);
+    }
+}
+
+//----------------------------------------------------------------------------------
+// Ways out
+//----------------------------------------------------------------------------------
+TEST_F(GameTest, TimeUpStopsTheMusicPlaysTheDeathSoundAndReleasesTheRest)
+{
+    fake::Setup setup;
+    setup.frameTime = 1.0f;
+    Play(fake::Script(), -1, setup);
+
+    const int music = ResourceId(fake::Kind::Music, MUSIC_FILE);
+    const int death = ResourceId(fake::Kind::Sound, DEATH_FILE);
+    std::vector<std::string> tail;
+    bool afterText = false;
+    for (const fake::Call &call : fake::Calls()) {
+        afterText = afterText || call.text == "Time's up!";
+        if (afterText) tail.push_back(call.name + (call.args.empty() ? "" : " " + std::to_string(int(call.args[0]))));
+    }
+    ASSERT_GE(tail.size(), 3u);
+    EXPECT_EQ(tail[1], "StopMusicStream " + std::to_string(music));
+    EXPECT_EQ(tail[2], "PlaySound " + std::to_string(death));
+    // No frame of the game's own is open or opened around the text
+    EXPECT_FALSE(fake::Calls("DrawText").back().drawingOpen);
+    for (const std::string &name : tail) EXPECT_EQ(name.find("Drawing"), std::string::npos) << name;
+    EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{std::string("sound ") + DEATH_FILE});
+    EXPECT_TRUE(fake::ReleasedTwice().empty());
+}
+
+TEST(GameFromMenuTest, TimeUpTextIsPresentedByTheMenusEndDrawing)
+{
+    ReleaseFinishedGameSound();
+    const int click = program::FIRST_MENU_FRAME + 2;
+    fake::Script script = program::StartInEstonian();
+    script.Click(click, 400, 200);
+    program::Quit(script, click + 186);
+    fake::Setup setup;
+    setup.frameTime = 1.0f;
+    EXPECT_EQ(program::Run(script, setup), 0);
+
+    const std::vector<fake::Call> &calls = fake::Calls();
+    size_t text = 0;
+    while (text < calls.size() && calls[text].text != "Aeg lõppes") text++;
+    ASSERT_LT(text, calls.size());
+    // After the game's last frame, in the frame that the menu's EndDrawing closes next
+    EXPECT_EQ(DrawnAt(PLAYER_FILE).rbegin()->first, click + 179);
+    EXPECT_EQ(calls[text].frame, click + 180);
+    size_t next = text;
+    while (calls[next].name != "BeginDrawing" && calls[next].name != "EndDrawing") next++;
+    EXPECT_EQ(calls[next].name, "EndDrawing");
+    // The menu goes on with its next frame
+    bool menuDrawn = false;
+    for (size_t i = next + 1; i < calls.size() && calls[i].frame == click + 181; i++)
+        menuDrawn = menuDrawn || calls[i].text == "Alusta mäng";
+    EXPECT_TRUE(menuDrawn);
+    EXPECT_EQ(program::QuestionFrames(), std::vector<int>{click + 186});
+    ReleaseFinishedGameSound();
+}
+
+struct CloseCase {
+    const char *name;
+    bool paused;
+    bool escape;
+};
+
+TEST(GameFromMenuTest, CloseRequestReturnsToTheMenuWithoutAsking)
+{
+    const std::vector<CloseCase> cases = {
+        {"Escape", false, true},
+        {"Escape while paused", true, true},
+        {"close control", false, false},
+        {"close control while paused", true, false},
+    };
+    const int click = program::FIRST_MENU_FRAME + 2;
+    for (const CloseCase &c : cases) {
+        fake::Script script = program::StartInEstonian();
+        script.Click(click, 400, 200);
+        if (c.paused) script.Key(click + 4, KEY_P);
+        if (c.escape)
+            script.Key(click + 8, KEY_ESCAPE);
+        else
+            script.Close(click + 8);
+        program::Quit(script, click + 12);
+        EXPECT_EQ(program::Run(script), 0) << c.name;
+
+        EXPECT_EQ(program::QuestionFrames(), std::vector<int>{click + 12}) << c.name;
+        // The game drew frames up to the request; the menu drew the frames after it
+        EXPECT_EQ(DrawnAt(PLAYER_FILE).rbegin()->first, click + 7) << c.name;
+        for (int frame = click + 9; frame < click + 12; frame++) {
+            EXPECT_EQ(program::CountCalls("DrawRectangleRounded", frame), 2) << c.name << " " << frame;
+        }
+        // Neither stopped nor sounded: the close way out only releases
+        EXPECT_TRUE(fake::Calls("StopMusicStream").empty()) << c.name;
+        EXPECT_EQ(CountCalls("PlaySound", ResourceId(fake::Kind::Sound, DEATH_FILE)), 0) << c.name;
+        EXPECT_TRUE(fake::Unreleased().empty()) << c.name;
+        EXPECT_TRUE(fake::ReleasedTwice().empty()) << c.name;
+    }
+}
+
+// The first frames of a game as "name [drawing args]", texture ids as file names
+std::vector<std::string> OpeningFrames(size_t gameStart, int frames)
+{
+    std::vector<std::string> lines;
+    const std::vector<fake::Call> &calls = fake::Calls();
+    for (size_t i = gameStart; i < calls.size() && frames > 0; i++) {
+        const fake::Call &call = calls[i];
+        std::string line = call.name + " " + call.text;
+        if (call.name.rfind("Draw", 0) == 0) line = program::Describe(call);
+        lines.push_back(line);
+        if (call.name == "EndDrawing") frames--;
+    }
+    return lines;
+}
+
+TEST(GameFromMenuTest, SecondGameStartsFromEveryStartValue)
+{
+    ReleaseFinishedGameSound();
+    const int first = program::FIRST_MENU_FRAME + 2;
+    const int second = first + 440;
+    fake::Script script = program::StartInEstonian();
+    // The first game reaches stage two, removes the enemy, jumps and pauses
+    script.Click(first, 400, 200)
+        .HoldKey(first + 10, first + 410, KEY_D)
+        .Key(first + 415, KEY_W)
+        .Key(first + 420, KEY_P)
+        .Key(first + 430, KEY_ESCAPE);
+    script.Click(second, 400, 200).Key(second + 20, KEY_ESCAPE);
+    program::Quit(script, second + 24);
+    program::Run(script);
+
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < fake::Calls().size(); i++)
+        if (fake::Calls()[i].name == "LoadImage" && fake::Calls()[i].text == PLAYER_FILE) starts.push_back(i);
+    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_TRUE(TextDrawnIn("Paus", first + 429));
+    ASSERT_EQ(StageDigit(first + 429), "2");
+
+    const std::vector<std::string> firstGame = OpeningFrames(starts[0], 10);
+    EXPECT_EQ(OpeningFrames(starts[1], 10), firstGame);
+    EXPECT_NE(std::find(firstGame.begin(), firstGame.end(), "DrawText Aeg jäänud: 180.0 sekundid 860 40 32"),
+              firstGame.end());
+}
+
+TEST(GameFromMenuTest, EachFinishedGamesDeathSoundIsReleasedOnceAndOneAtMost)
+{
+    ReleaseFinishedGameSound();
+    // Four games: to the time-up, to the time-up, closed, to the time-up
+    const int first = program::FIRST_MENU_FRAME + 2;
+    fake::Script script = program::StartInEstonian();
+    script.Click(first, 400, 200).Click(first + 183, 400, 200).Click(first + 366, 400, 200);
+    script.Key(first + 376, KEY_ESCAPE).Click(first + 379, 400, 200);
+    program::Quit(script, first + 562);
+    fake::Setup setup;
+    setup.frameTime = 1.0f;
+    program::Run(script, setup);
+
+    const std::set<int> deathSounds = ResourceIds(fake::Kind::Sound, DEATH_FILE);
+    ASSERT_EQ(deathSounds.size(), 4u);
+    ASSERT_EQ(fake::Calls("PlaySound").size(), 3u);
+
+    // Played but not yet released, call by call: a finished game's sound is held to
+    // the next game's end, the last one to shut-down, before the audio device closes
+    std::set<int> held;
+    std::vector<int> releaseFrames;
+    bool deviceClosed = false;
+    for (const fake::Call &call : fake::Calls()) {
+        if (call.name == "CloseAudioDevice") deviceClosed = true;
+        if (call.args.empty() || deathSounds.count(int(call.args[0])) == 0) continue;
+        if (call.name == "PlaySound") held.insert(int(call.args[0]));
+        if (call.name == "UnloadSound" && held.erase(int(call.args[0])) > 0) {
+            EXPECT_FALSE(deviceClosed);
+            releaseFrames.push_back(call.frame);
+        }
+        EXPECT_LE(held.size(), 1u);
+    }
+    // The second game's time-up, the third game's close, the answer J
+    EXPECT_EQ(releaseFrames, (std::vector<int>{first + 363, first + 376, first + 563}));
+    EXPECT_TRUE(fake::Unreleased().empty());
+    EXPECT_TRUE(fake::ReleasedTwice().empty());
+
+    // Asking again after shut-down releases nothing more
+    ReleaseFinishedGameSound();
+    EXPECT_TRUE(fake::ReleasedTwice().empty());
+}
+
+//----------------------------------------------------------------------------------
+// Other window sizes
+//----------------------------------------------------------------------------------
+struct SizeCase {
+    int width;
+    int height;
+    std::vector<Rect> stageOne;        // ground parts, then pillars
+    std::vector<std::string> textures; // stage one's frame 0
+    std::vector<double> hudX;          // level label, digit, time line
+    std::vector<Rect> stageTwoGround;
+};
+
+TEST_F(GameTest, GroundFlagAndHudFollowTheWindowSize)
+{
+    const std::string bg = std::string(BACKGROUND_FILE) + " 0 0";
+    const std::vector<SizeCase> cases = {
+        {1920,
+         1080,
+         {{0, 1055, 820, 30},
+          {0, 1040, 820, 30},
+          {1340, 1055, 910, 30},
+          {1340, 1040, 910, 30},
+          {400, 890, 100, 150},
+          {700, 890, 100, 150}},
+         {bg, "pilt/mangija.png 20 980", "pilt/vaenlane.png 400 1005", "pilt/ruut.png 200 898", "pilt/ruut.png 232 898",
+          "pilt/ruut.png 264 898", "pilt/ring.png 200 848", "pilt/ring.png 232 848", "pilt/ring.png 264 848",
+          "pilt/platvorm.png 450 855", "pilt/finislipp.png 1820 920"},
+         {1795, 1895, 1452},
+         {{0, 1055, 1920, 30}, {0, 1040, 1920, 30}}},
+        {1024,
+         600,
+         {{0, 575, 372, 30},
+          {0, 560, 372, 30},
+          {444, 575, 462, 30},
+          {444, 560, 462, 30},
+          {400, 410, 100, 150},
+          {700, 410, 100, 150}},
+         {bg, "pilt/mangija.png 20 500", "pilt/vaenlane.png 400 525", "pilt/ruut.png 200 418", "pilt/ruut.png 232 418",
+          "pilt/ruut.png 264 418", "pilt/ring.png 200 368", "pilt/ring.png 232 368", "pilt/ring.png 264 368",
+          "pilt/platvorm.png 450 375", "pilt/finislipp.png 924 440"},
+         {899, 999, 556},
+         {{0, 575, 1024, 30}, {0, 560, 1024, 30}}},
+    };
+
+    // Stage two's shapes at 720 px, to compare against
+    Play(fake::Script().HoldKey(0, 399, KEY_D), 400);
+    const std::vector<Rect> stageTwoAt720 = RectanglesIn(399);
+    const std::vector<Rect> shapesAt720(stageTwoAt720.begin() + 2, stageTwoAt720.end());
+    ASSERT_EQ(shapesAt720.size(), 13u);
+
+    for (const SizeCase &c : cases) {
+        fake::Setup setup;
+        setup.screenWidth = c.width;
+        setup.screenHeight = c.height;
+        Play(fake::Script().HoldKey(0, 599, KEY_D), 600, setup);
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+
+        EXPECT_EQ(RectanglesIn(0), c.stageOne) << size;
+        EXPECT_EQ(TexturesIn(0), c.textures) << size;
+        const std::vector<fake::Call> hud = CallsIn("DrawText", 0);
+        ASSERT_EQ(hud.size(), 4u) << size;
+        EXPECT_EQ((std::vector<double>{hud[1].args[0], hud[2].args[0], hud[3].args[0]}), c.hudX) << size;
+
+        ASSERT_EQ(StageDigit(599), "2") << size;
+        const std::vector<Rect> stageTwo = RectanglesIn(599);
+        ASSERT_EQ(stageTwo.size(), 15u) << size;
+        EXPECT_EQ(std::vector<Rect>(stageTwo.begin(), stageTwo.begin() + 2), c.stageTwoGround) << size;
+        // The shapes keep their x and size; all but the hanging bar and its foot keep
+        // their distance from the bottom edge
+        for (size_t i = 0; i < shapesAt720.size(); i++) {
+            Rect expected = shapesAt720[i];
+            if (i != 9 && i != 10) expected.y += c.height - 720;
+            EXPECT_EQ(stageTwo[i + 2], expected) << size << " shape " << i + 1;
+        }
+    }
+}
+
+} // namespace
