@@ -153,7 +153,7 @@ int RunGame()
                 StepEnemy(state);
                 ApplyGamepadJumpAndLeft(state);
             } else {
-                // Stage one plays the music again in each frame; this keeps it paused
+                // Stage one resumes the music in each frame; this keeps it paused
                 PauseMusicStream(assets.gameMusic);
                 DrawBanner(UiText(TEXT_PAUSE));
             }

@@ -10,6 +10,8 @@
 
 #include "game/game.h"
 
+#include "main/resources.h"
+
 #include <raylib.h>
 
 //----------------------------------------------------------------------------------
@@ -107,7 +109,8 @@ void DrawStageOne(const GameState &state, const GameAssets &assets)
 
     DrawHud(state, "1");
 
-    // Stage one alone feeds the music
+    // Stage one alone feeds the music. Keeping it playing, rather than playing it again
+    // each frame, resumes it after a pause without rewinding it in between
     UpdateMusicStream(assets.gameMusic);
-    PlayMusicStream(assets.gameMusic);
+    KeepMusicPlaying(assets.gameMusic);
 }

@@ -504,7 +504,7 @@ TEST_F(GameTest, StageTwoDrawsTheFullGroundAndThirteenShapesOnly)
     EXPECT_TRUE(fake::Calls("PlaySound").empty());
 }
 
-TEST_F(GameTest, MusicIsFedOnlyInStageOne)
+TEST_F(GameTest, MusicIsFedOnlyInStageOneAndPausesWithTheGame)
 {
     // Paused once in each stage
     Play(fake::Script().HoldKey(0, 399, KEY_D).Key(100, KEY_P).Key(102, KEY_P).Key(450, KEY_P).Key(452, KEY_P), 500);
@@ -512,20 +512,22 @@ TEST_F(GameTest, MusicIsFedOnlyInStageOne)
     const int music = ResourceId(fake::Kind::Music, MUSIC_FILE);
     const int first = FirstFlagContact() + 1;
     ASSERT_GT(first, 300);
-    std::map<int, std::vector<std::string>> audio;
-    for (const fake::Call &call : fake::Calls())
-        if (call.name == "UpdateMusicStream" || call.name == "PlayMusicStream" || call.name == "PauseMusicStream" ||
-            call.name == "StopMusicStream") {
-            EXPECT_EQ(int(call.args[0]), music);
-            audio[call.frame].push_back(call.name);
-        }
-    for (int frame = 0; frame < 500; frame++) {
-        const bool paused = frame == 100 || frame == 101 || frame == 450 || frame == 451;
-        std::vector<std::string> expected;
-        if (frame < first) expected = {"UpdateMusicStream", "PlayMusicStream"};
-        if (paused) expected.push_back("PauseMusicStream");
-        ASSERT_EQ(audio[frame], expected) << frame;
+    std::map<int, int> updates;
+    std::map<int, bool> audible;
+    for (const fake::Call &call : fake::Calls()) {
+        if (call.name == "UpdateMusicStream" && int(call.args[0]) == music) updates[call.frame]++;
+        if (call.name == "EndDrawing")
+            audible[call.frame] = std::find(call.args.begin(), call.args.end(), music) != call.args.end();
     }
+    for (int frame = 0; frame < 500; frame++) {
+        const bool stageOne = frame < first;
+        ASSERT_EQ(updates[frame], stageOne ? 1 : 0) << frame;
+        // Silent while paused, sounding again from the frame in which the pause ends
+        if (stageOne) {
+            ASSERT_EQ(audible[frame], frame != 100 && frame != 101) << frame;
+        }
+    }
+    EXPECT_EQ(fake::MusicStream(music).rewinds, 0);
 }
 
 //----------------------------------------------------------------------------------
