@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -43,11 +42,7 @@ constexpr int FULL_GAME_FRAMES = 10800;
 // The held death sound outlives a test; each test starts and ends without one
 class GameTest : public testing::Test {
   protected:
-    void SetUp() override
-    {
-        ReleaseFinishedGameSound();
-        currentLanguage = 1;
-    }
+    void SetUp() override { currentLanguage = 1; }
     void TearDown() override { ReleaseFinishedGameSound(); }
 };
 
