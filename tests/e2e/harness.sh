@@ -37,14 +37,19 @@ e2e_setup()
     E2E_WORK=$(mktemp -d /tmp/halvora-e2e.XXXXXX)
     trap e2e_cleanup EXIT INT TERM
 
-    local display
-    for display in $(seq 70 130); do
-        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
-    done
-    Xvfb ":$display" -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+    # Xvfb picks a free display number itself and reports it, so parallel runs
+    # (even from other root directories sharing the abstract socket space) never collide
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp \
+        3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB=$!
+    local display= i
+    for i in $(seq 100); do
+        display=$(cat "$E2E_WORK/display" 2>/dev/null)
+        [ -n "$display" ] && break
+        sleep 0.05
+    done
+    [ -n "$display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
     export DISPLAY=":$display"
-    local i
     for i in $(seq 100); do
         xdotool getmouselocation >/dev/null 2>&1 && break
         sleep 0.05
