@@ -4,6 +4,7 @@
 
 #include "raylib_double.h"
 
+#include "game/game.h"
 #include "main/menu.h"
 #include "text/text.h"
 
@@ -32,6 +33,8 @@ inline fake::Script StartInEstonian()
 
 inline int Run(const fake::Script &script, const fake::Setup &setup = fake::Setup{})
 {
+    // A game that ran out of time in an earlier test may still hold its sound
+    ReleaseFinishedGameSound();
     currentLanguage = 0;
     fake::Reset(setup, script);
     return HalvoraMain();
