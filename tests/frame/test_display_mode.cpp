@@ -45,8 +45,10 @@ TEST(DisplayModeTest, EntersAtTheMonitorSizeAndLeavesToTheGivenSize)
 TEST(DisplayModeTest, SpaceTwiceInTheMenuReturnsToTheWindow)
 {
     fake::Script script = program::StartInEstonian();
-    script.Key(program::FIRST_MENU_FRAME + 1, KEY_SPACE).Key(program::FIRST_MENU_FRAME + 3, KEY_SPACE);
-    program::Quit(script, program::FIRST_MENU_FRAME + 5);
+    // Held over three frames, Space still switches once
+    script.HoldKey(program::FIRST_MENU_FRAME + 1, program::FIRST_MENU_FRAME + 3, KEY_SPACE)
+        .Key(program::FIRST_MENU_FRAME + 5, KEY_SPACE);
+    program::Quit(script, program::FIRST_MENU_FRAME + 7);
     program::Run(script);
     EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"size 1920x1080", "toggle", "toggle", "size 1280x720"}));
     // The switch comes first in its frame, before the menu draws
