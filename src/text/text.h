@@ -56,7 +56,7 @@ inline constexpr int LANGUAGE_COUNT = 2;
 // Names outside the table. The author's name also ends the author line and the
 // sound-effects site closes the credits in both languages, so each is written once.
 #define HALVORA_AUTHOR_NAME "Halvora Team"
-#define HALVORA_SFX_SITE "Halvora assetgen"
+#define HALVORA_SFX_SITE "Halvora SFX"
 inline constexpr const char *AUTHOR_NAME = HALVORA_AUTHOR_NAME;
 inline constexpr const char *COMPOSER_NAME = "Halvora Team";
 
