@@ -1,0 +1,96 @@
+#!/bin/bash
+# A game started from the menu with a real click.
+#   et|en:  walk right with D into the flag; stage two's shapes show; Escape
+#           returns to the menu, which stays open; leave with Escape and J.
+#   timeup: let the 180 s run out; the menu is back and the death sound is heard.
+# Usage: game_e2e.sh STAGE_DIR SHOT_DIR et|en|timeup
+. "$(dirname "$0")/harness.sh"
+e2e_setup "$1" "$2"
+mode=$3
+MAROON=190,33,55
+LIME=0,158,47
+BLACK=0,0,0
+
+# Choose the language (timeup plays in English) and start a game with a click
+e2e_start
+[ "$mode" = et ] || e2e_key Down
+e2e_key Return
+sleep 0.5
+e2e_shot "game-menu-$mode"
+e2e_expect_pixel "game-menu-$mode" 650 145 "$BLACK"
+game_start=$(date +%s.%N)
+e2e_click 650 200
+sleep 1
+
+if [ "$mode" != timeup ]; then
+    language=$mode
+
+    # Stage one: the left pillar, grass where nothing stands, no wall yet
+    e2e_shot "game-stage1-$language"
+    e2e_expect_pixel "game-stage1-$language" 450 600 "$MAROON"
+    e2e_expect_pixel "game-stage1-$language" 150 690 "$LIME"
+    e2e_expect_pixel "game-stage1-$language" 1000 690 "$LIME"
+    [ "$(e2e_pixel "game-stage1-$language" 600 690)" != "$LIME" ] || e2e_fail "stage one's ground has no gap"
+    [ "$(e2e_pixel "game-stage1-$language" 820 400)" != "$MAROON" ] || e2e_fail "stage one shows stage two's wall"
+
+    # About 1130 px to the flag at 200 px/s; a longer walk still meets it from the
+    # left and leaves the screen, a short walk back brings the player into view
+    e2e_key_hold d 6.5
+    e2e_key_hold a 1
+    sleep 0.5
+
+    # Stage two: the wall, the hanging bar, the ground across the gap; no pillar
+    e2e_shot "game-stage2-$language"
+    e2e_expect_pixel "game-stage2-$language" 820 400 "$MAROON"
+    e2e_expect_pixel "game-stage2-$language" 520 100 "$MAROON"
+    e2e_expect_pixel "game-stage2-$language" 600 690 "$LIME"
+    [ "$(e2e_pixel "game-stage2-$language" 450 600)" != "$MAROON" ] || e2e_fail "stage two still shows the pillar"
+
+    # Escape leaves the game for the menu, which stays open
+    e2e_key Escape
+    sleep 0.5
+    e2e_shot "game-back-$language"
+    e2e_expect_pixel "game-back-$language" 650 145 "$BLACK"
+    e2e_expect_running
+else
+    # Record from about 170 s in until well after the time-up
+    sleep "$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { print 170 - (now - t0) }')"
+    e2e_shot game-late
+    e2e_expect_pixel game-late 450 600 "$MAROON"
+    recording_start=$(date +%s.%N)
+    e2e_record_start timeup
+    sleep 16
+    e2e_record_stop
+    e2e_shot game-timeup-menu
+    e2e_expect_pixel game-timeup-menu 650 145 "$BLACK"
+    e2e_expect_running
+
+    # RMS of each quarter second: the music stays below -20 dBFS, the death sound
+    # starts near -6 dBFS and falls under -15 dBFS after about 1.5 s
+    expected=$(awk -v t0="$game_start" -v r="$recording_start" 'BEGIN { printf "%.2f", 180 - (r - t0) }')
+    loud_first=
+    loud_count=0
+    for t in $(seq 0 0.25 15.5); do
+        level=$(e2e_rms "$t" 0.25)
+        if e2e_louder "$level" -15; then
+            loud_count=$((loud_count + 1))
+            [ -n "$loud_first" ] || loud_first=$t
+        fi
+    done
+    music=$(e2e_rms 1 4)
+    echo "game music: RMS $music dBFS; loud from $loud_first s for $loud_count quarter seconds, time-up expected at $expected s"
+    e2e_louder "$music" -45 || e2e_fail "no game music before the time-up (RMS $music dBFS)"
+    e2e_louder "$music" -15 && e2e_fail "the game music is as loud as the death sound (RMS $music dBFS)"
+    [ -n "$loud_first" ] || e2e_fail "no death sound in the recording"
+    awk -v a="$loud_first" -v b="$expected" 'BEGIN { exit !(a - b < 3 && b - a < 3) }' ||
+        e2e_fail "the loud stretch begins at $loud_first s, the time-up was due at $expected s"
+    [ "$loud_count" -ge 4 ] && [ "$loud_count" -le 10 ] ||
+        e2e_fail "the loud stretch lasts $loud_count quarter seconds, not the death sound's 1.6 s"
+    peak=$(e2e_peak "$loud_first" 2)
+    echo "death sound: peak $peak dBFS, menu music after it: RMS $(e2e_rms "$(awk -v a="$loud_first" 'BEGIN { print a + 3 }')" 3) dBFS"
+fi
+
+e2e_key Escape
+e2e_expect_running
+e2e_key j
+e2e_expect_exit 0
