@@ -9,15 +9,11 @@ e2e_setup "$1" "$2"
 mode=$3
 MAROON=190,33,55
 LIME=0,158,47
-BLACK=0,0,0
 
 # Choose the language (timeup plays in English) and start a game with a click
 e2e_start
-[ "$mode" = et ] || e2e_key Down
-e2e_key Return
-sleep 0.5
-e2e_shot "game-menu-$mode"
-e2e_expect_pixel "game-menu-$mode" 650 145 "$BLACK"
+if [ "$mode" = et ]; then e2e_choose_language et; else e2e_choose_language en; fi
+e2e_expect_menu "game-menu-$mode"
 game_start=$(date +%s.%N)
 e2e_click 650 200
 sleep 1
@@ -49,9 +45,7 @@ if [ "$mode" != timeup ]; then
     # Escape leaves the game for the menu, which stays open
     e2e_key Escape
     sleep 0.5
-    e2e_shot "game-back-$language"
-    e2e_expect_pixel "game-back-$language" 650 145 "$BLACK"
-    e2e_expect_running
+    e2e_expect_menu "game-back-$language"
 else
     # Record from about 170 s in until well after the time-up
     sleep "$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { print 170 - (now - t0) }')"
@@ -61,9 +55,7 @@ else
     e2e_record_start timeup
     sleep 16
     e2e_record_stop
-    e2e_shot game-timeup-menu
-    e2e_expect_pixel game-timeup-menu 650 145 "$BLACK"
-    e2e_expect_running
+    e2e_expect_menu game-timeup-menu
 
     # RMS of each quarter second: the music stays below -20 dBFS, the death sound
     # starts near -6 dBFS and falls under -15 dBFS after about 1.5 s

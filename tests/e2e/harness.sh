@@ -134,6 +134,24 @@ e2e_window_size()
     xdotool getwindowgeometry "$E2E_WINDOW" | sed -n 's/.*Geometry: //p'
 }
 
+# The main menu is showing, not the exit confirmation's black screen: the Start Game
+# button's black outline around its white face, whatever the background.
+e2e_expect_menu()
+{
+    e2e_shot "$1"
+    e2e_expect_pixel "$1" 650 145 0,0,0
+    e2e_expect_pixel "$1" 375 200 255,255,255
+    e2e_expect_running
+}
+
+# On the language screen: Enter keeps Eesti, Down then Enter picks English.
+e2e_choose_language()
+{
+    [ "$1" = en ] && e2e_key Down
+    e2e_key Return
+    sleep 0.5
+}
+
 e2e_expect_running()
 {
     kill -0 "$E2E_GAME" 2>/dev/null || e2e_fail "the game has ended: $(cat "$E2E_WORK/game.log" | tail -5)"

@@ -27,8 +27,7 @@ e2e_record_stop
 E2E_LANGUAGE_RECORDING=$E2E_RECORDING
 
 # The menu: the Start Game button's outline, whatever the background
-e2e_shot "menu-$language"
-e2e_expect_pixel "menu-$language" 650 145 "$BLACK"
+e2e_expect_menu "menu-$language"
 e2e_expect_pixel "menu-$language" 650 295 "$BLACK"
 
 # Escape asks; E stays
@@ -37,16 +36,13 @@ e2e_shot "confirm-$language"
 e2e_expect_pixel "confirm-$language" 10 10 "$BLACK"
 e2e_expect_pixel "confirm-$language" 1270 700 "$BLACK"
 e2e_key e
-e2e_shot menu-again
-e2e_expect_pixel menu-again 650 145 "$BLACK"
-e2e_expect_running
+e2e_expect_menu menu-again
 
 # Space: fullscreen at the monitor's size, then back to the window
 e2e_key space
 sleep 0.5
 [ "$(e2e_window_size)" = "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}" ] || e2e_fail "fullscreen size $(e2e_window_size)"
-e2e_shot "fullscreen-$language"
-e2e_expect_pixel "fullscreen-$language" 650 145 "$BLACK"
+e2e_expect_menu "fullscreen-$language"
 e2e_key space
 sleep 0.5
 [ "$(e2e_window_size)" = 1280x720 ] || e2e_fail "window size $(e2e_window_size) after leaving fullscreen"
@@ -69,8 +65,7 @@ e2e_record_stop
 level=$(e2e_rms 0.2 1.2)
 echo "muted menu: RMS $level dBFS"
 e2e_louder "$level" -70 && e2e_fail "the menu music still plays after the mute click (RMS $level dBFS)"
-e2e_shot menu-muted
-e2e_expect_pixel menu-muted 650 145 "$BLACK"
+e2e_expect_menu menu-muted
 
 # Escape asks again; J leaves
 e2e_key Escape

@@ -12,8 +12,7 @@ e2e_start
 e2e_shot missing-language
 e2e_expect_pixel missing-language 545 310 200,200,200
 e2e_key Return
-e2e_shot missing-menu
-e2e_expect_pixel missing-menu 650 145 0,0,0
+e2e_expect_menu missing-menu
 
 # A game: no sprites, but the ground is drawn; Escape leads back to the menu
 e2e_click 650 200
@@ -21,8 +20,7 @@ sleep 0.5
 e2e_shot missing-game
 e2e_expect_pixel missing-game 100 690 0,158,47
 e2e_key Escape
-e2e_shot missing-menu-again
-e2e_expect_pixel missing-menu-again 650 145 0,0,0
+e2e_expect_menu missing-menu-again
 
 # The credits, in the built-in font, and back
 e2e_click 1040 650

@@ -11,16 +11,6 @@ WHITE=255,255,255
 BLACK=0,0,0
 GREEN=0,228,48
 
-# The menu is showing, not the exit confirmation's black screen: the Start Game
-# button's black outline around its white face.
-expect_menu()
-{
-    e2e_shot "$1"
-    e2e_expect_pixel "$1" 650 145 "$BLACK"
-    e2e_expect_pixel "$1" 375 200 "$WHITE"
-    e2e_expect_running
-}
-
 # Opens a screen with a click at X Y, takes SHOT and checks the orange Back button.
 open_screen()
 {
@@ -55,10 +45,8 @@ expect_heading_differs()
 }
 
 e2e_start
-[ "$language" = en ] && e2e_key Down
-e2e_key Return
-sleep 0.5
-expect_menu "screens-menu-$language"
+e2e_choose_language "$language"
+e2e_expect_menu "screens-menu-$language"
 
 for way in back escape; do
     for screen in levels help credits; do
@@ -91,7 +79,7 @@ for way in back escape; do
         esac
         if [ "$way" = back ]; then e2e_click 100 60; else e2e_key Escape; fi
         sleep 0.3
-        expect_menu "after-$screen-$way"
+        e2e_expect_menu "after-$screen-$way"
     done
 done
 
