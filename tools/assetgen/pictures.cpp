@@ -473,8 +473,8 @@ Image MakeMainBackground()
     constexpr Color MEADOW_LOW = {112, 160, 80, 255};
     constexpr Color GRASS_TUFT = {92, 140, 66, 255};
     constexpr Color MOON = {238, 232, 206, 255};
-    constexpr float MOON_X = 1130.0f;
-    constexpr float MOON_Y = 150.0f;
+    constexpr float MOON_X = 1190.0f;
+    constexpr float MOON_Y = 250.0f;
     constexpr float MOON_R = 38.0f;
 
     Image image = GenImageColor(WIDTH, HEIGHT, SKY_TOP);
