@@ -195,6 +195,14 @@ void FillDisc(Image *image, float cx, float cy, float radius, Color color)
 }
 
 // A round button with a dark rim, as the help and close icons share it.
+// Clears the four corner pixels, which rounds a small sprite's box.
+void RoundCorners(Image *image)
+{
+    for (const int x : {0, image->width - 1}) {
+        for (const int y : {0, image->height - 1}) ImageDrawPixel(image, x, y, CLEAR);
+    }
+}
+
 Image RoundButton(int size, Color face, Color shade)
 {
     Image image = GenImageColor(size, size, CLEAR);
@@ -380,10 +388,7 @@ Image MakeSquare()
         ImageDrawPixel(&image, 8, 8 + i, GEM_LIGHT);
     }
     ImageDrawPixel(&image, 8, 8, PAPER);
-    // Rounded corners.
-    for (const int x : {0, SIZE - 1}) {
-        for (const int y : {0, SIZE - 1}) ImageDrawPixel(&image, x, y, CLEAR);
-    }
+    RoundCorners(&image);
     ImageResizeNN(&image, SIZE * 2, SIZE * 2);
     return image;
 }
@@ -406,9 +411,7 @@ Image MakePlatform()
         if (x % 5 == 2) ImageDrawPixel(&image, x, 3, LEAF_DARK);
         if (x % 7 == 4) ImageDrawPixel(&image, x, 1, LEAF_DARK);
     }
-    for (const int x : {0, WIDTH - 1}) {
-        for (const int y : {0, HEIGHT - 1}) ImageDrawPixel(&image, x, y, CLEAR);
-    }
+    RoundCorners(&image);
     ImageResizeNN(&image, WIDTH * 2, HEIGHT * 2);
     return image;
 }
