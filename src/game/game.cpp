@@ -13,7 +13,7 @@
 
 #include "game/game.h"
 
-#include "main/resources.h"
+#include "resources/resources.h"
 #include "text/text.h"
 
 #include <raylib.h>

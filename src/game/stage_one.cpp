@@ -10,7 +10,7 @@
 
 #include "game/game.h"
 
-#include "main/resources.h"
+#include "resources/resources.h"
 
 #include <raylib.h>
 

@@ -13,7 +13,7 @@
 
 #include "game/game.h"
 #include "language/language.h"
-#include "main/resources.h"
+#include "resources/resources.h"
 #include "screens/screens.h"
 #include "text/text.h"
 

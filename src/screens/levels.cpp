@@ -10,7 +10,7 @@
 
 #include "screens/screens.h"
 
-#include "main/resources.h"
+#include "resources/resources.h"
 #include "screens/back_button.h"
 #include "text/text.h"
 

@@ -4,7 +4,7 @@
  *
  ********************************************************************************************/
 
-#include "main/resources.h"
+#include "resources/resources.h"
 
 //----------------------------------------------------------------------------------
 // Defines and Macros
@@ -19,7 +19,8 @@ Font LoadScreenFont(const char *fileName, int fontSize)
 {
     Font font = LoadFontEx(fileName, fontSize, nullptr, SCREEN_FONT_GLYPHS);
 
-    // raylib 6 returns an empty font for a missing file; every text drawn with it would vanish
+    // raylib 6 returns an empty font for a missing file and draws its text with the
+    // default font anyway, but its base size would be 0, and our sizes come from it
     if (font.texture.id == 0) font = GetFontDefault();
 
     return font;
