@@ -6,14 +6,79 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
+
+// Read before any test runs: a player who closes the language screen keeps this one
+const int startLanguage = currentLanguage;
+
+// Every row in both languages, written out rather than read back from the table
+struct Row {
+    TextId id;
+    const char *estonian;
+    const char *english;
+};
+
+const Row ROWS[] = {
+    {TEXT_TITLE, "Halvora", "Halvora"},
+    {TEXT_START_GAME, "Alusta mäng", "Start Game"},
+    {TEXT_AUTHOR_LINE, "2023 " HALVORA_AUTHOR_NAME, "2023 " HALVORA_AUTHOR_NAME},
+    {TEXT_EXIT_QUESTION, "Oled sa kindel, et tahad väljuda mängu ära? J/E?",
+     "Are you sure you want to exit the game? J/E?"},
+    {TEXT_LEVELS, "Tased", "Levels"},
+    {TEXT_RESOLUTION, "Resolutsioon", "Resolution"},
+    {TEXT_SOUND_VOLUME, "Helitugevus", "Sound volume"},
+    {TEXT_SFX_VOLUME, "SFX tugevus", "SFX volume"},
+    {TEXT_THEME, "Teema", "Theme"},
+    {TEXT_LANGUAGE, "Keel", "Language"},
+    {TEXT_BRIGHTNESS, "Heledus", "Brightness"},
+    {TEXT_CHOOSE_CHARACTER, "Vali tegelane", "Choose character"},
+    {TEXT_SKIP_CUTSCENE, "Vajuta S klõhvu, et jätkada vahele", "Press S to skip the cutscene"},
+    {TEXT_BACK, "Tagasi", "Back"},
+    {TEXT_HOW_TO_PLAY, "Kuidas mängida mängu?", "How to play the game?"},
+    {TEXT_INPUT_NOTICE, "Enne kui sa alustad mängima, sul on vaja klaviatuuril või juhtmed, et mängida arvutis.",
+     "Before you play the game, you need keyboard or controller to play in computer."},
+    {TEXT_KEYS, "Klahvid:", "Keys:"},
+    {TEXT_JUMP, "Hüppa", "Jump"},
+    {TEXT_LEFT, "Vasakule", "Left"},
+    {TEXT_DOWN, "Alla", "Down"},
+    {TEXT_RIGHT, "Paremale", "Right"},
+    {TEXT_PAUSE, "Paus", "Pause"},
+    {TEXT_SCORE, "Punktid:", "Score:"},
+    {TEXT_LEVEL, "Tase:", "Level:"},
+    {TEXT_TIME_LEFT, "Aeg jäänud: %.1f sekundid", "Time Remaining: %.1f seconds"},
+    {TEXT_TIME_UP, "Aeg lõppes", "Time's up!"},
+    {TEXT_CREDITS, "Krediidid", "Credits"},
+    {TEXT_CREATED_BY, "Tehtud, kujundatud & programmeeritud:", "Created, designed & developed:"},
+    {TEXT_MUSIC_BY, "Muusika:", "Music:"},
+    {TEXT_SFX_CREDIT, "Hääle effektid kasutatud " HALVORA_SFX_SITE " veebil",
+     "Sound effects used at " HALVORA_SFX_SITE},
+};
 
 class TextTest : public testing::Test {
   protected:
     void TearDown() override { currentLanguage = 0; }
 };
+
+TEST_F(TextTest, EstonianIsInForceBeforeAnyChoice)
+{
+    EXPECT_EQ(startLanguage, 0);
+}
+
+TEST_F(TextTest, EveryRowInBothLanguages)
+{
+    ASSERT_EQ(std::size(ROWS), static_cast<size_t>(TEXT_ROWS));
+    for (int i = 0; i < TEXT_ROWS; i++) {
+        const Row &row = ROWS[i];
+        ASSERT_EQ(row.id, i);
+        currentLanguage = 0;
+        EXPECT_STREQ(UiText(row.id), row.estonian) << "row " << i;
+        currentLanguage = 1;
+        EXPECT_STREQ(UiText(row.id), row.english) << "row " << i;
+    }
+}
 
 TEST_F(TextTest, RowsFollowTheChosenLanguage)
 {
