@@ -53,7 +53,26 @@ inline std::vector<int> QuestionFrames()
     return frames;
 }
 
-// A drawing call as "name text args", with texture and font ids replaced by their file names.
+// raylib's named colours by their values, so a wrong colour reads as what it is
+inline std::string ColorName(Color color)
+{
+    struct Named {
+        const char *name;
+        int r, g, b, a;
+    };
+    static const Named NAMED[] = {
+        {"WHITE", 255, 255, 255, 255},  {"BLACK", 0, 0, 0, 255},      {"ORANGE", 255, 161, 0, 255},
+        {"YELLOW", 253, 249, 0, 255},   {"GREEN", 0, 228, 48, 255},   {"LIME", 0, 158, 47, 255},
+        {"DARKGREEN", 0, 117, 44, 255}, {"BROWN", 127, 106, 79, 255}, {"DARKBROWN", 76, 63, 47, 255},
+        {"MAROON", 190, 33, 55, 255},   {"RED", 230, 41, 55, 255},    {"LIGHTGRAY", 200, 200, 200, 255},
+    };
+    for (const Named &named : NAMED)
+        if (color.r == named.r && color.g == named.g && color.b == named.b && color.a == named.a) return named.name;
+    return "rgba(" + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) + "," +
+           std::to_string(color.a) + ")";
+}
+
+// A drawing call as "name text args colours", with texture and font ids replaced by their file names.
 inline std::string Describe(const fake::Call &call)
 {
     std::string entry = call.name;
@@ -76,6 +95,7 @@ inline std::string Describe(const fake::Call &call)
             entry += text;
         }
     }
+    for (const Color &color : call.colors) entry += " " + ColorName(color);
     return entry;
 }
 

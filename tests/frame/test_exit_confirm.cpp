@@ -3,6 +3,7 @@
 #include "raylib_double.h"
 
 #include "main/menu.h"
+#include "program.h"
 #include "text/text.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ TEST(ExitConfirmTest, AnswersAndTheirPrecedence)
         {"E", fake::Script().Key(2, KEY_E), false, 2},
         {"J and E together", fake::Script().Key(1, KEY_J).Key(1, KEY_E), true, 1},
         {"gamepad bottom let go with E", fake::Script().Pad(1, GAMEPAD_BUTTON_RIGHT_FACE_DOWN).Key(2, KEY_E), true, 2},
+        {"gamepad left let go with J", fake::Script().Pad(1, GAMEPAD_BUTTON_RIGHT_FACE_LEFT).Key(2, KEY_J), true, 2},
         {"close request with J", fake::Script().Close(1).Key(1, KEY_J), false, 1},
         {"Escape with J", fake::Script().Key(1, KEY_ESCAPE).Key(1, KEY_J), false, 1},
         {"gamepad left let go", fake::Script().HoldPad(1, 3, GAMEPAD_BUTTON_RIGHT_FACE_LEFT), false, 4},
@@ -53,8 +55,8 @@ TEST(ExitConfirmTest, DrawsTheQuestionWhiteOnBlackInBothLanguages)
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_STREQ(texts[0].text.c_str(), UiText(TEXT_EXIT_QUESTION));
         EXPECT_EQ(texts[0].args, (std::vector<double>{480, 540, 30}));
-        EXPECT_EQ(texts[0].colors[0].b, (WHITE).b);
-        EXPECT_EQ(fake::Calls("ClearBackground")[0].colors[0].r, (BLACK).r);
+        EXPECT_EQ(program::ColorName(texts[0].colors[0]), "WHITE");
+        EXPECT_EQ(program::ColorName(fake::Calls("ClearBackground")[0].colors[0]), "BLACK");
     }
     currentLanguage = 0;
 }

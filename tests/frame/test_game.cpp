@@ -732,7 +732,7 @@ TEST(GameFromMenuTest, SecondGameStartsFromEveryStartValue)
 
     const std::vector<std::string> firstGame = OpeningFrames(starts[0], 10);
     EXPECT_EQ(OpeningFrames(starts[1], 10), firstGame);
-    EXPECT_NE(std::find(firstGame.begin(), firstGame.end(), "DrawText Aeg jäänud: 180.0 sekundid 860 40 32"),
+    EXPECT_NE(std::find(firstGame.begin(), firstGame.end(), "DrawText Aeg jäänud: 180.0 sekundid 860 40 32 BLACK"),
               firstGame.end());
 }
 

@@ -89,19 +89,19 @@ TEST_F(LanguageTest, GamepadButtonHeldDoesNotConfirmUntilLetGo)
 TEST_F(LanguageTest, LayoutAtStartSize)
 {
     Run(Keys({{1, KEY_ENTER}}));
-    const std::vector<fake::Call> boxes = fake::Calls("DrawRectangleV");
-    ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].args, (std::vector<double>{540, 305, 200, 50}));
-    EXPECT_EQ(boxes[1].args, (std::vector<double>{540, 365, 200, 50}));
-    EXPECT_EQ(std::vector<unsigned char>({boxes[0].colors[0].r, boxes[1].colors[0].r}),
-              (std::vector<unsigned char>{(LIGHTGRAY).r, (WHITE).r}));
-
-    const std::vector<fake::Call> labels = fake::Calls("DrawText");
-    ASSERT_GE(labels.size(), 2u);
-    const double eestiX = (1280 - fake::TextWidth("Eesti", 30)) / 2;
-    const double englishX = (1280 - fake::TextWidth("English", 30)) / 2;
-    EXPECT_EQ(labels[0].args, (std::vector<double>{eestiX, 320, 30}));
-    EXPECT_EQ(labels[1].args, (std::vector<double>{englishX, 380, 30}));
+    std::vector<std::string> frameZero;
+    for (const fake::Call &call : fake::Calls())
+        if (call.frame == 0 && (call.name.rfind("Draw", 0) == 0 || call.name == "ClearBackground"))
+            frameZero.push_back(program::Describe(call));
+    // Labels centred by the double's MeasureText, half the size per letter: 75 and 105 px wide
+    const std::vector<std::string> expected = {
+        "ClearBackground WHITE",
+        "DrawRectangleV 540 305 200 50 LIGHTGRAY",
+        "DrawText Eesti 602 320 30 BLACK",
+        "DrawRectangleV 540 365 200 50 WHITE",
+        "DrawText English 587 380 30 BLACK",
+    };
+    EXPECT_EQ(frameZero, expected);
 }
 
 TEST_F(LanguageTest, OpensTheAudioDeviceBeforeLoadingTheDingAndLeavesItOpen)

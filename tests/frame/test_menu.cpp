@@ -224,25 +224,27 @@ TEST(MenuTest, DrawsTheSixteenLayoutCallsInOrder)
 
     std::vector<std::string> drawn;
     for (const fake::Call &call : fake::Calls())
-        if (call.frame == FIRST_MENU_FRAME && call.name.rfind("Draw", 0) == 0) drawn.push_back(program::Describe(call));
-    // Textures are recorded as file, x, y, width, height; texts as font, x, y, size, spacing
+        if (call.frame == FIRST_MENU_FRAME && (call.name.rfind("Draw", 0) == 0 || call.name == "ClearBackground"))
+            drawn.push_back(program::Describe(call));
+    // Textures are recorded as file, x, y, width, height, tint; texts as font, x, y, size, spacing, colour
     const std::vector<std::string> expected = {
-        "DrawTexture pilt/taust.png 0 0 1920 1080",
-        "DrawTexture pilt/taht.png 590 65 70 70",
-        "DrawTexture pilt/joon.png 650 120 275 24",
-        "DrawTexture pilt/suda.png 900 20 70 70",
-        "DrawRectangleRounded 350 150 600 100 1 0",
-        "DrawRectangleRounded 350 300 600 100 1 0",
-        "DrawTextEx Halvora fondid/CHILLER.TTF 400 45 100 10",
-        "DrawTextEx Alusta mäng fondid/MAIAN.TTF 475 160 72 2",
-        "DrawTextEx Tased fondid/MAIAN.TTF 550 315 72 2",
-        "DrawTextEx 2023 " HALVORA_AUTHOR_NAME " fondid/MAIAN.TTF 0 654.5 72 2",
-        "DrawTextEx v0.0.1 fondid/MAIAN.TTF 0 600 72 0",
-        "DrawRectangleRoundedLinesEx 350 150 600 100 1 0 10",
-        "DrawRectangleRoundedLinesEx 350 300 600 100 1 0 10",
-        "DrawTexture pilt/cross1.png 1230 10 50 50",
-        "DrawTexture pilt/help1.png 0 0 50 50",
-        "DrawTextEx Krediidid fondid/MAIAN.TTF 1030 645 72 0",
+        "ClearBackground WHITE",
+        "DrawTexture pilt/taust.png 0 0 1920 1080 WHITE",
+        "DrawTexture pilt/taht.png 590 65 70 70 WHITE",
+        "DrawTexture pilt/joon.png 650 120 275 24 WHITE",
+        "DrawTexture pilt/suda.png 900 20 70 70 WHITE",
+        "DrawRectangleRounded 350 150 600 100 1 0 WHITE",
+        "DrawRectangleRounded 350 300 600 100 1 0 WHITE",
+        "DrawTextEx Halvora fondid/CHILLER.TTF 400 45 100 10 BLACK",
+        "DrawTextEx Alusta mäng fondid/MAIAN.TTF 475 160 72 2 BLACK",
+        "DrawTextEx Tased fondid/MAIAN.TTF 550 315 72 2 BLACK",
+        "DrawTextEx 2023 " HALVORA_AUTHOR_NAME " fondid/MAIAN.TTF 0 654.5 72 2 BLACK",
+        "DrawTextEx v0.0.1 fondid/MAIAN.TTF 0 600 72 0 BLACK",
+        "DrawRectangleRoundedLinesEx 350 150 600 100 1 0 10 BLACK",
+        "DrawRectangleRoundedLinesEx 350 300 600 100 1 0 10 BLACK",
+        "DrawTexture pilt/cross1.png 1230 10 50 50 WHITE",
+        "DrawTexture pilt/help1.png 0 0 50 50 WHITE",
+        "DrawTextEx Krediidid fondid/MAIAN.TTF 1030 645 72 0 BLACK",
     };
     EXPECT_EQ(drawn, expected);
 }

@@ -37,24 +37,7 @@ std::string At(double x, double y)
     return "(" + Number(x) + ", " + Number(y) + ")";
 }
 
-// raylib's named colours by their values, so a wrong colour reads as what it is
-std::string ColorName(Color color)
-{
-    struct Named {
-        const char *name;
-        int r, g, b, a;
-    };
-    static const Named NAMED[] = {
-        {"WHITE", 255, 255, 255, 255},  {"BLACK", 0, 0, 0, 255},      {"ORANGE", 255, 161, 0, 255},
-        {"YELLOW", 253, 249, 0, 255},   {"GREEN", 0, 228, 48, 255},   {"LIME", 0, 158, 47, 255},
-        {"DARKGREEN", 0, 117, 44, 255}, {"BROWN", 127, 106, 79, 255}, {"DARKBROWN", 76, 63, 47, 255},
-        {"MAROON", 190, 33, 55, 255},   {"RED", 230, 41, 55, 255},    {"LIGHTGRAY", 200, 200, 200, 255},
-    };
-    for (const Named &named : NAMED)
-        if (color.r == named.r && color.g == named.g && color.b == named.b && color.a == named.a) return named.name;
-    return "rgba(" + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) + "," +
-           std::to_string(color.a) + ")";
-}
+using program::ColorName;
 
 // The file a texture or font id came from
 std::string Source(double id)
