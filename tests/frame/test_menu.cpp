@@ -27,9 +27,10 @@ struct ClickCase {
 TEST(MenuTest, ClickAreasAndTheirEdges)
 {
     const std::vector<ClickCase> cases = {
-        {350, 150, {"game"}}, {949, 249, {"game"}},   {950, 200, {}},         {360, 250, {}},
-        {10, 10, {"help"}},   {49, 49, {"help"}},     {50, 10, {}},           {1040, 650, {"credits"}},
-        {1029, 700, {}},      {360, 310, {"levels"}}, {949, 399, {"levels"}}, {600, 400, {}},
+        {350, 150, {"game"}},   {949, 249, {"game"}}, {950, 200, {}},           {360, 250, {}},  {10, 10, {"help"}},
+        {49, 49, {"help"}},     {50, 10, {}},         {1040, 650, {"credits"}}, {1029, 700, {}}, {360, 310, {"levels"}},
+        {949, 399, {"levels"}}, {600, 400, {}},       {500, 300, {"levels"}},   {500, 299, {}},  {350, 350, {"levels"}},
+        {349, 350, {}},         {10, 50, {}},         {1100, 645, {"credits"}}, {1100, 644, {}},
     };
     for (const ClickCase &c : cases) {
         fake::Script script = program::StartInEstonian();
@@ -40,6 +41,42 @@ TEST(MenuTest, ClickAreasAndTheirEdges)
         EXPECT_EQ(program::OpenedScreens(), c.opened) << c.x << ", " << c.y;
         // Escape left the screen without asking; only the final Escape asked
         EXPECT_EQ(program::QuestionFrames(), std::vector<int>{CLICK_FRAME + 6}) << c.x << ", " << c.y;
+    }
+}
+
+struct InputOrderCase {
+    const char *name;
+    fake::Script script;
+    std::vector<std::string> opened;
+    std::vector<int> questionFrames;
+};
+
+TEST(MenuTest, InputStepChecksInItsOrder)
+{
+    // A screen opened by one check runs all its frames before the next check, which
+    // then sees the input of the screen's last frame
+    const int f = CLICK_FRAME;
+    const std::vector<InputOrderCase> cases = {
+        // The game is left with Escape while the exit icon is clicked: the exit-icon
+        // request was read before the game opened, so nothing asks
+        {"exit icon read before the screens",
+         program::StartInEstonian().Click(f, 400, 200).Key(f + 3, KEY_ESCAPE).Click(f + 3, 1255, 35),
+         {"game"},
+         {f + 6}},
+        // The gamepad's release in the help click's frame is gone once the help screen has run
+        {"gamepad start after the help area",
+         program::StartInEstonian()
+             .Click(f, 10, 10)
+             .HoldPad(f - 1, f - 1, GAMEPAD_BUTTON_RIGHT_FACE_DOWN)
+             .Key(f + 3, KEY_ESCAPE),
+         {"help"},
+         {f + 6}},
+    };
+    for (InputOrderCase c : cases) {
+        program::Quit(c.script, f + 6);
+        EXPECT_EQ(program::Run(c.script), 0) << c.name;
+        EXPECT_EQ(program::OpenedScreens(), c.opened) << c.name;
+        EXPECT_EQ(program::QuestionFrames(), c.questionFrames) << c.name;
     }
 }
 
