@@ -118,13 +118,14 @@ struct InfoScreen {
     void (*run)();
     const char *picture; // empty: the screen has none
     const char *font;
+    int fontSize;
     Vector2 menuClick; // where the main menu is clicked to open the screen
 };
 
 const InfoScreen SCREENS[] = {
-    {"Levels", RunLevelsScreen, "pilt/tasetaust.png", "fondid/BRITANIC.TTF", {360.0f, 310.0f}},
-    {"Help", RunHelpScreen, "", "fondid/GLECB.TTF", {10.0f, 10.0f}},
-    {"Credits", RunCreditsScreen, "pilt/taust.png", "fondid/MAIAN.TTF", {1040.0f, 650.0f}},
+    {"Levels", RunLevelsScreen, "pilt/tasetaust.png", "fondid/BRITANIC.TTF", 100, {360.0f, 310.0f}},
+    {"Help", RunHelpScreen, "", "fondid/GLECB.TTF", 72, {10.0f, 10.0f}},
+    {"Credits", RunCreditsScreen, "pilt/taust.png", "fondid/MAIAN.TTF", 72, {1040.0f, 650.0f}},
 };
 
 class InfoScreenTest : public testing::TestWithParam<InfoScreen> {
@@ -208,6 +209,45 @@ TEST_P(InfoScreenTest, ClicksOnRightOrBottomEdgeOrElsewhereStay)
         EXPECT_EQ(fake::Frame(), 4);
         EXPECT_FALSE(fake::Calls().back().drawingOpen);
     }
+}
+
+TEST_P(InfoScreenTest, OtherKeysAndGamepadButtonsStay)
+{
+    fake::Script script;
+    const int keys[] = {KEY_W, KEY_A, KEY_S, KEY_D, KEY_P, KEY_ENTER, KEY_BACKSPACE, KEY_SPACE, KEY_J, KEY_E};
+    int frame = 1;
+    for (int key : keys) {
+        script.Key(frame, key);
+        frame += 2;
+    }
+    // Every gamepad button pressed, held and let go
+    for (int button = GAMEPAD_BUTTON_LEFT_FACE_UP; button <= GAMEPAD_BUTTON_RIGHT_THUMB; button++)
+        script.HoldPad(frame, frame + 1, button);
+    RunAlone(script.Close(frame + 4));
+
+    EXPECT_EQ(fake::Frame(), frame + 4);
+    EXPECT_FALSE(fake::Calls().back().drawingOpen);
+}
+
+TEST_P(InfoScreenTest, LoadsItsPictureThenItsFontWithTheEstonianLetters)
+{
+    RunAlone(fake::Script{}.Close(1));
+
+    // 250 glyphs from code point 32 hold ä, õ and ü; raylib's default set stops at 126
+    std::vector<std::string> loads;
+    for (const fake::Call &call : fake::Calls()) {
+        if (call.name.rfind("Load", 0) != 0) continue;
+        std::string entry = call.name + " " + call.text;
+        if (call.name == "LoadFontEx")
+            entry += " size " + Number(call.args[0]) + (call.args[1] != 0 ? " with a list" : "") + " glyphs " +
+                     Number(call.args[2]);
+        loads.push_back(entry);
+    }
+    std::vector<std::string> expected;
+    if (HasPicture()) expected.push_back("LoadTexture " + std::string(GetParam().picture));
+    expected.push_back("LoadFontEx " + std::string(GetParam().font) + " size " + std::to_string(GetParam().fontSize) +
+                       " glyphs 250");
+    EXPECT_EQ(loads, expected);
 }
 
 TEST_P(InfoScreenTest, PressBegunOutsideAndDraggedOntoButtonStays)
@@ -407,8 +447,9 @@ TEST_F(ScreenFrameTest, LevelsTilesAreTheSameInBothLanguages)
         const char *heading;
         const char *back;
     };
+    // Nothing follows the window size, not even in a fullscreen menu's 1920 x 1080
+    const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}};
     for (const Case &c : {Case{0, "Tased", "Tagasi"}, Case{1, "Levels", "Back"}}) {
-        SCOPED_TRACE(c.heading);
         std::vector<std::string> expected = {
             "clear WHITE",
             "picture pilt/tasetaust.png (0, 0) WHITE",
@@ -417,7 +458,10 @@ TEST_F(ScreenFrameTest, LevelsTilesAreTheSameInBothLanguages)
             "text \"" + std::string(c.back) + "\" (100, 45) size 60 spacing 1 WHITE in fondid/BRITANIC.TTF",
         };
         expected.insert(expected.end(), LEVEL_TILES.begin(), LEVEL_TILES.end());
-        EXPECT_EQ(FirstFrame(RunLevelsScreen, c.language), expected);
+        for (const auto &[width, height] : sizes) {
+            SCOPED_TRACE(std::string(c.heading) + " at " + std::to_string(width) + " x " + std::to_string(height));
+            EXPECT_EQ(FirstFrame(RunLevelsScreen, c.language, width, height), expected);
+        }
     }
 }
 
