@@ -191,6 +191,64 @@ std::vector<std::string> TexturesIn(int frame)
     return drawn;
 }
 
+// Everything drawn in a frame, cleared background first
+std::vector<std::string> DrawnIn(int frame)
+{
+    std::vector<std::string> lines;
+    for (const fake::Call &call : fake::Calls())
+        if (call.frame == frame && (call.name.rfind("Draw", 0) == 0 || call.name == "ClearBackground"))
+            lines.push_back(program::Describe(call));
+    return lines;
+}
+
+//----------------------------------------------------------------------------------
+// Assets
+//----------------------------------------------------------------------------------
+TEST_F(GameTest, LoadsItsAssetsInTableOrderAtTheirSizes)
+{
+    Play(fake::Script(), 1);
+
+    std::vector<std::string> loads;
+    for (const fake::Call &call : fake::Calls()) {
+        if (call.name.rfind("Load", 0) == 0) loads.push_back(call.name + " " + call.text);
+        if (call.name == "ImageResize")
+            loads.push_back("ImageResize " + std::to_string(int(call.args[1])) + "x" +
+                            std::to_string(int(call.args[2])));
+        if (call.name == "UnloadImage") loads.push_back("UnloadImage");
+    }
+    const std::vector<std::string> expected = {
+        "LoadImage pilt/mangija.png",
+        "ImageResize 32x64",
+        "LoadTextureFromImage ",
+        "UnloadImage",
+        "LoadImage pilt/vaenlane.png",
+        "ImageResize 32x32",
+        "LoadTextureFromImage ",
+        "UnloadImage",
+        "LoadImage pilt/ring.png",
+        "ImageResize 32x32",
+        "LoadTextureFromImage ",
+        "UnloadImage",
+        "LoadImage pilt/ruut.png",
+        "ImageResize 32x32",
+        "LoadTextureFromImage ",
+        "UnloadImage",
+        "LoadImage pilt/platvorm.png",
+        "ImageResize 100x22",
+        "LoadTextureFromImage ",
+        "UnloadImage",
+        "LoadImage pilt/finislipp.png",
+        "ImageResize 64x128",
+        "LoadTextureFromImage ",
+        "UnloadImage",
+        "LoadTexture pilt/taust.png",
+        "LoadMusicStream muusika/mangu.mp3",
+        "LoadSound sfx/362328__kelmo__platform-jump.mp3",
+        "LoadSound sfx/495541__pundar__retro-death.wav",
+    };
+    EXPECT_EQ(loads, expected);
+}
+
 //----------------------------------------------------------------------------------
 // Player movement and physics
 //----------------------------------------------------------------------------------
@@ -466,6 +524,79 @@ TEST_F(GameTest, FlagCountsOnlyFromTheLeftAndItsFrameIsStillStageOne)
             // The contact frame is drawn whole as stage one: pillars and the enemy's frame included
             EXPECT_EQ(RectanglesIn(contact).size(), 6u) << c.name;
         }
+    }
+}
+
+struct StageFrameCase {
+    const char *name;
+    fake::Script script;
+    int frame;
+    std::vector<std::string> drawn;
+};
+
+TEST_F(GameTest, EachStageDrawsInItsOrderAndColours)
+{
+    // Textures as file, x, y, width, height, tint; rectangles as x, y, width, height, colour
+    const std::vector<StageFrameCase> cases = {
+        {"stage one: player and enemy under the squares, rings, pillars, platform and flag",
+         fake::Script(),
+         0,
+         {
+             "ClearBackground WHITE",
+             "DrawTexture pilt/taust.png 0 0 1920 1080 WHITE",
+             "DrawRectangle 0 695 500 30 DARKBROWN",
+             "DrawRectangle 0 680 500 30 LIME",
+             "DrawRectangle 700 695 590 30 DARKBROWN",
+             "DrawRectangle 700 680 590 30 LIME",
+             "DrawTextureV pilt/mangija.png 20 620 32 64 WHITE",
+             "DrawTextureV pilt/vaenlane.png 400 645 32 32 WHITE",
+             "DrawTexture pilt/ruut.png 200 538 32 32 WHITE",
+             "DrawTexture pilt/ruut.png 232 538 32 32 WHITE",
+             "DrawTexture pilt/ruut.png 264 538 32 32 WHITE",
+             "DrawTexture pilt/ring.png 200 488 32 32 WHITE",
+             "DrawTexture pilt/ring.png 232 488 32 32 WHITE",
+             "DrawTexture pilt/ring.png 264 488 32 32 WHITE",
+             "DrawRectangle 400 530 100 150 MAROON",
+             "DrawRectangle 700 530 100 150 MAROON",
+             "DrawTexture pilt/platvorm.png 450 495 100 22 WHITE",
+             "DrawTexture pilt/finislipp.png 1180 560 64 128 WHITE",
+             "DrawText Score: 0 0 32 WHITE",
+             "DrawText Level: 1155 0 32 BLACK",
+             "DrawText 1 1255 0 32 BLACK",
+             "DrawText Time Remaining: 180.0 seconds 812 40 32 BLACK",
+         }},
+        {"stage two: player and flag under the ground and the shapes",
+         fake::Script().HoldKey(0, 399, KEY_D),
+         400,
+         {
+             "ClearBackground WHITE",
+             "DrawTexture pilt/taust.png 0 0 1920 1080 WHITE",
+             "DrawTextureV pilt/mangija.png 1353.3 620.4 32 64 WHITE",
+             "DrawTexture pilt/finislipp.png 1180 560 64 128 WHITE",
+             "DrawRectangle 0 695 1280 30 DARKBROWN",
+             "DrawRectangle 0 680 1280 30 LIME",
+             "DrawRectangle 200 530 30 120 MAROON",
+             "DrawRectangle 400 530 30 120 MAROON",
+             "DrawRectangle 200 650 230 30 MAROON",
+             "DrawRectangle 600 560 40 120 MAROON",
+             "DrawRectangle 640 500 40 180 MAROON",
+             "DrawRectangle 680 460 40 220 MAROON",
+             "DrawRectangle 720 420 40 260 MAROON",
+             "DrawRectangle 760 380 40 300 MAROON",
+             "DrawRectangle 800 170 40 510 MAROON",
+             "DrawRectangle 500 0 40 200 MAROON",
+             "DrawRectangle 500 200 120 40 MAROON",
+             "DrawRectangle 800 160 400 20 MAROON",
+             "DrawRectangle 1000 270 280 20 MAROON",
+             "DrawText Score: 0 0 32 WHITE",
+             "DrawText Level: 1155 0 32 BLACK",
+             "DrawText 2 1255 0 32 BLACK",
+             "DrawText Time Remaining: 173.3 seconds 812 40 32 BLACK",
+         }},
+    };
+    for (const StageFrameCase &c : cases) {
+        Play(c.script, c.frame + 1);
+        EXPECT_EQ(DrawnIn(c.frame), c.drawn) << c.name;
     }
 }
 
