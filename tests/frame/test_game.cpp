@@ -264,6 +264,21 @@ TEST_F(GameTest, JumpRisesAbout193PxAndIsCaught59FramesLater)
     EXPECT_EQ(CountCalls("PlaySound", ResourceId(fake::Kind::Sound, JUMP_FILE)), 1);
 }
 
+TEST_F(GameTest, AJumpComingDownExactlyOnTheGroundLineIsCaughtThere)
+{
+    // At 32 frames per second every position is exact: the jump from frame 10 comes
+    // down on the line itself at the top of frame 41
+    fake::Setup setup;
+    setup.frameTime = 1.0f / 32.0f;
+    Play(fake::Script().Key(10, KEY_W), 60, setup);
+
+    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+    EXPECT_LT(player.at(40).y, GROUND_LINE);
+    EXPECT_EQ(player.at(41).y, GROUND_LINE);
+    // Caught in that frame: the next one shows a standing player, not one more frame's fall
+    EXPECT_EQ(player.at(42).y, player.at(10).y);
+}
+
 struct HeldJumpCase {
     const char *name;
     fake::Script script;
@@ -499,24 +514,52 @@ TEST_F(GameTest, ContactWithTheEnemysTopAtOrAboveThePlayersChangesNothing)
     EXPECT_FLOAT_EQ(enemy.at(499).x, 400.0f - 499.0f);
 }
 
+TEST_F(GameTest, EnemyWhoseTopIsLevelWithThePlayersStays)
+{
+    // At 32 frames per second, a jump in frame 318 with S held in frames 319 to 321 and
+    // 348 brings the player's top to 645, the enemy's, just as the enemy reaches it
+    fake::Setup setup;
+    setup.frameTime = 1.0f / 32.0f;
+    Play(fake::Script().Key(318, KEY_W).HoldKey(319, 321, KEY_S).Key(348, KEY_S), 360, setup);
+
+    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+    const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
+    ASSERT_EQ(player.at(349).y, enemy.at(349).y);
+    ASSERT_TRUE(Overlap(player.at(349), {32, 64}, enemy.at(349), {32, 32}));
+    EXPECT_EQ(enemy.at(349).x, 51.0f);
+    // The next frame's contact, with the player back on the ground, removes it
+    EXPECT_EQ(enemy.at(350).x, -32.0f);
+}
+
 struct FlagCase {
     const char *name;
+    float frameTime;
     fake::Script script;
+    int contact; // the first frame in which the drawn boxes touch
+    float contactX;
     bool reached;
 };
 
 TEST_F(GameTest, FlagCountsOnlyFromTheLeftAndItsFrameIsStillStageOne)
 {
     // Walking right, a jump in frame 312 starts at x 1060 and carries the player's
-    // left edge past the flag's before its feet come down into the flag
+    // left edge past the flag's before its feet come down into the flag. At 40 frames
+    // per second a step is 5 px and a jump in frame 200 clears the flag's top until its
+    // feet come down into it with the left edges level: x 1180 is not left of the flag
     const std::vector<FlagCase> cases = {
-        {"walked into from the left", fake::Script().HoldKey(0, 449, KEY_D), true},
-        {"jumped over its left part", fake::Script().HoldKey(0, 449, KEY_D).Key(312, KEY_W), false},
+        {"walked into from the left", 1.0f / 60.0f, fake::Script().HoldKey(0, 449, KEY_D), 339, 1150.0f, true},
+        {"jumped over its left part", 1.0f / 60.0f, fake::Script().HoldKey(0, 449, KEY_D).Key(312, KEY_W), 360, 1220.0f,
+         false},
+        {"came down on its left edge", 1.0f / 40.0f, fake::Script().HoldKey(0, 449, KEY_D).Key(200, KEY_W), 232,
+         1180.0f, false},
     };
     for (const FlagCase &c : cases) {
-        Play(c.script, 450);
+        fake::Setup setup;
+        setup.frameTime = c.frameTime;
+        Play(c.script, 450, setup);
         const int contact = FirstFlagContact();
-        ASSERT_GT(contact, 300) << c.name;
+        ASSERT_EQ(contact, c.contact) << c.name;
+        EXPECT_NEAR(DrawnAt(PLAYER_FILE).at(contact).x, c.contactX, 0.05f) << c.name;
         EXPECT_EQ(StageDigit(contact), "1") << c.name;
         EXPECT_EQ(StageDigit(449), c.reached ? "2" : "1") << c.name;
         if (c.reached) {
@@ -598,6 +641,22 @@ TEST_F(GameTest, EachStageDrawsInItsOrderAndColours)
         Play(c.script, c.frame + 1);
         EXPECT_EQ(DrawnIn(c.frame), c.drawn) << c.name;
     }
+}
+
+TEST_F(GameTest, PlatformSwingsAt100PxPerSecondAndTurnsOnReachingEachEnd)
+{
+    // At 32 frames per second a step is exactly 3.125 px and both ends are met exactly;
+    // the platform is drawn at whole pixels
+    fake::Setup setup;
+    setup.frameTime = 1.0f / 32.0f;
+    Play(fake::Script(), 200, setup);
+
+    const std::map<int, Vector2> platform = DrawnAt(PLATFORM_FILE);
+    const std::vector<std::pair<int, float>> expected = {
+        {0, 450.0f},  {1, 453.0f},  {16, 500.0f}, {47, 596.0f}, {48, 600.0f},
+        {49, 596.0f}, {95, 453.0f}, {96, 450.0f}, {97, 453.0f}, {144, 600.0f},
+    };
+    for (auto [frame, x] : expected) EXPECT_EQ(platform.at(frame).x, x) << frame;
 }
 
 //----------------------------------------------------------------------------------
