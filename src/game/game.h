@@ -35,6 +35,11 @@ inline constexpr float PLATFORM_MIN_X = 450.0f;
 inline constexpr float PLATFORM_MAX_X = 600.0f;
 inline constexpr float ENEMY_STEP = 1.0f; // px per frame, not scaled by the frame time
 
+// The longest time step the motion takes in one frame. A longer frame (a window drag,
+// a busy machine) slows the motion down instead of sinking the player through the
+// ground or carrying it past the flag in one step. At 60 frames per second it never acts.
+inline constexpr float MAX_TIME_STEP = 1.0f / 30.0f;
+
 // The game reads the first gamepad directly, not the menu's index
 inline constexpr int GAME_GAMEPAD = 0;
 
@@ -133,6 +138,7 @@ void ReleaseFinishedGameSound();
 void DrawHud(const GameState &state, const char *stageDigit);
 
 // The player (player.cpp)
+float TimeStep();
 Rectangle PlayerBox(const GameState &state, const GameAssets &assets);
 void ApplyGroundRule(GameState &state);
 void ApplyKeyboardControls(GameState &state, const GameAssets &assets);

@@ -13,6 +13,8 @@
 
 #include <raylib.h>
 
+#include <algorithm>
+
 //----------------------------------------------------------------------------------
 // Module Internal Functions Definition
 //----------------------------------------------------------------------------------
@@ -25,6 +27,11 @@ static void Jump(GameState &state)
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
+float TimeStep()
+{
+    return std::min(GetFrameTime(), MAX_TIME_STEP);
+}
+
 Rectangle PlayerBox(const GameState &state, const GameAssets &assets)
 {
     return Rectangle{state.playerPosition.x, state.playerPosition.y, static_cast<float>(assets.playerTexture.width),
@@ -45,7 +52,7 @@ void ApplyGroundRule(GameState &state)
 
 void ApplyKeyboardControls(GameState &state, const GameAssets &assets)
 {
-    const float step = PLAYER_SPEED * GetFrameTime();
+    const float step = PLAYER_SPEED * TimeStep();
 
     if (IsKeyDown(KEY_W) && !state.playerInAir && !state.paused) Jump(state);
 
@@ -65,20 +72,20 @@ void ApplyGamepadJumpAndLeft(GameState &state)
 {
     if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_RIGHT_FACE_DOWN) && !state.playerInAir) Jump(state);
     if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_LEFT_FACE_LEFT)) {
-        state.playerPosition.x -= PLAYER_SPEED * GetFrameTime();
+        state.playerPosition.x -= PLAYER_SPEED * TimeStep();
     }
 }
 
 void ApplyGamepadRight(GameState &state)
 {
     if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_LEFT_FACE_RIGHT)) {
-        state.playerPosition.x += PLAYER_SPEED * GetFrameTime();
+        state.playerPosition.x += PLAYER_SPEED * TimeStep();
     }
 }
 
 void ApplyGravity(GameState &state)
 {
-    const float dt = GetFrameTime();
+    const float dt = TimeStep();
 
     // The position moves with the speed just updated
     state.playerVelocityY += GRAVITY * dt;

@@ -67,7 +67,7 @@ void StepEnemy(GameState &state)
 
 void StepPlatform(GameState &state)
 {
-    const float step = PLATFORM_SPEED * GetFrameTime();
+    const float step = PLATFORM_SPEED * TimeStep();
 
     // Each end is passed by at most one step before the platform turns
     if (state.platformMovingRight) {

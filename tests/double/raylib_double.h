@@ -41,12 +41,17 @@ class Script {
     Script &MouseDown(int first, int last);
     Script &Move(int frame, float x, float y);
     Script &Close(int frame);
+    // GetFrameTime answers `seconds` in these frames, and the clock takes that long
+    // to reach each of them: a slow machine, or one long frame when first == last.
+    Script &FrameTime(int first, int last, float seconds);
     FrameInput At(int frame) const;
+    const std::map<int, float> &FrameTimes() const { return frameTimes; }
 
   private:
     FrameInput &Slot(int frame);
     std::vector<FrameInput> frames;
     std::map<int, Vector2> moves;
+    std::map<int, float> frameTimes;
 };
 
 struct Call {
@@ -64,8 +69,8 @@ struct Setup {
     int monitorWidth = 1920;
     int monitorHeight = 1080;
     int currentMonitor = 0;
-    float frameTime = 1.0f / 60.0f;
-    int maxFrames = 40000; // a script that never ends the program fails the test
+    float frameTime = 1.0f / 60.0f; // every frame not given its own in the script
+    int maxFrames = 40000;          // a script that never ends the program fails the test
     // File sizes; a file listed nowhere has 64 x 64 pixels.
     std::map<std::string, std::pair<int, int>> imageSizes = {
         {"pilt/taust.png", {1920, 1080}}, {"pilt/tasetaust.png", {1920, 1080}}, {"pilt/cross1.png", {50, 50}},

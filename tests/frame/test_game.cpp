@@ -427,18 +427,22 @@ TEST_F(GameTest, EnemyReachesAStandingPlayerAfterAbout350FramesAndStaysRemoved)
 
 TEST_F(GameTest, ContactWithTheEnemysTopAtOrAboveThePlayersChangesNothing)
 {
-    // At ten frames per second S pushes the standing player 36 px down each frame,
-    // below the enemy's top, before the ground rule lifts it again
+    // Only a landing at a low frame rate sinks the player's top below the enemy's: at ten
+    // frames per second, walking right, a jump from frame 18 pushed down by S comes down
+    // 3 px below the enemy's top in frame 46, the first frame the two boxes touch
     fake::Setup setup;
     setup.frameTime = 0.1f;
-    Play(fake::Script().HoldKey(0, 499, KEY_S), 500, setup);
+    Play(fake::Script().HoldKey(0, 99, KEY_D).Key(18, KEY_W).HoldKey(38, 45, KEY_S), 100, setup);
 
     const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
     const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
-    ASSERT_GT(player.at(360).y, enemy.at(360).y);
-    ASSERT_TRUE(Overlap(player.at(360), {32, 64}, enemy.at(360), {32, 32}));
-    // The enemy walks on past the player and out at the left edge
-    EXPECT_FLOAT_EQ(enemy.at(499).x, 400.0f - 499.0f);
+    ASSERT_FALSE(Overlap(player.at(45), {32, 64}, enemy.at(45), {32, 32}));
+    ASSERT_GT(player.at(46).y, 645.0f);
+    // Still walking when drawn in the contact's frame; only the next frame's contact,
+    // from above, removes it
+    EXPECT_FLOAT_EQ(enemy.at(46).x, 400.0f - 46.0f);
+    ASSERT_TRUE(Overlap(player.at(46), {32, 64}, enemy.at(46), {32, 32}));
+    EXPECT_FLOAT_EQ(enemy.at(47).x, -32.0f);
 }
 
 struct FlagCase {
@@ -852,6 +856,75 @@ TEST_F(GameTest, GroundFlagAndHudFollowTheWindowSize)
             if (i != 9 && i != 10) expected.y += c.height - 720;
             EXPECT_EQ(stageTwo[i + 2], expected) << size << " shape " << i + 1;
         }
+    }
+}
+
+//----------------------------------------------------------------------------------
+// Long frames
+//----------------------------------------------------------------------------------
+struct FrameTimeCase {
+    const char *name;
+    float seconds;
+    bool once; // one long frame at a moment that matters, 60 frames per second around it
+};
+
+const std::vector<FrameTimeCase> FRAME_TIMES = {
+    {"60 fps", 1.0f / 60.0f, false}, {"10 fps", 0.1f, false},         {"5 fps", 0.2f, false},
+    {"2 fps", 0.5f, false},          {"one 0.5 s frame", 0.5f, true},
+};
+
+fake::Script WithFrameTimes(fake::Script script, const FrameTimeCase &c, int longFrame)
+{
+    if (c.once) return script.FrameTime(longFrame, longFrame, c.seconds);
+    return script.FrameTime(0, 1000, c.seconds);
+}
+
+TEST_F(GameTest, StandingPlayerAndPlatformKeepTheirPlacesAtAnyFrameRate)
+{
+    for (const FrameTimeCase &c : FRAME_TIMES) {
+        Play(WithFrameTimes(fake::Script(), c, 20), 60);
+        float lowest = 0.0f;
+        float highest = 1000.0f;
+        for (const auto &[frame, position] : DrawnAt(PLAYER_FILE)) {
+            lowest = std::max(lowest, position.y);
+            highest = std::min(highest, position.y);
+        }
+        // At most one short frame's fall below the line before the ground rule lifts it
+        EXPECT_GE(highest, GROUND_LINE) << c.name;
+        EXPECT_LT(lowest, GROUND_LINE + 2.0f) << c.name;
+        // The platform passes an end of its path by one short frame's step at most
+        float leftmost = 1000.0f;
+        float rightmost = 0.0f;
+        for (const auto &[frame, position] : DrawnAt(PLATFORM_FILE)) {
+            leftmost = std::min(leftmost, position.x);
+            rightmost = std::max(rightmost, position.x);
+        }
+        EXPECT_GE(leftmost, 446.0f) << c.name;
+        EXPECT_LE(rightmost, 604.0f) << c.name;
+    }
+}
+
+TEST_F(GameTest, JumpStillRisesAndLandsAtAnyFrameRate)
+{
+    for (const FrameTimeCase &c : FRAME_TIMES) {
+        // The long frame is the jump's first
+        Play(WithFrameTimes(fake::Script().Key(10, KEY_W), c, 10), 200);
+        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        EXPECT_GT(HighestRise(player), 180.0f) << c.name;
+        EXPECT_LT(HighestRise(player), 201.0f) << c.name;
+        EXPECT_EQ(Landings(player, 10).size(), 1u) << c.name;
+    }
+}
+
+TEST_F(GameTest, WalkingReachesTheFlagAtAnyFrameRate)
+{
+    for (const FrameTimeCase &c : FRAME_TIMES) {
+        // At 60 frames per second the walk touches the flag in frame 339; the long frame comes just before
+        Play(WithFrameTimes(fake::Script().HoldKey(0, 399, KEY_D), c, 338), 400);
+        EXPECT_GT(FirstFlagContact(), 0) << c.name;
+        bool stageTwo = false;
+        for (int frame = 0; frame < 400; frame++) stageTwo = stageTwo || StageDigit(frame) == "2";
+        EXPECT_TRUE(stageTwo) << c.name;
     }
 }
 
