@@ -69,8 +69,8 @@ struct Setup {
     int monitorWidth = 1920;
     int monitorHeight = 1080;
     int currentMonitor = 0;
-    float frameTime = 1.0f / 60.0f; // every frame not given its own in the script
-    int maxFrames = 40000;          // a script that never ends the program fails the test
+    float frameTime = 1.0f / 60.0f;
+    int maxFrames = 40000; // a script that never ends the program fails the test
     // File sizes; a file listed nowhere has 64 x 64 pixels.
     std::map<std::string, std::pair<int, int>> imageSizes = {
         {"pilt/taust.png", {1920, 1080}}, {"pilt/tasetaust.png", {1920, 1080}}, {"pilt/cross1.png", {50, 50}},
