@@ -151,7 +151,7 @@ int RunGame()
 
             if (!state.paused) {
                 StepEnemy(state);
-                ApplyGamepadJumpAndLeft(state);
+                ApplyGamepadJumpAndLeft(state, assets);
             } else {
                 // Stage one resumes the music in each frame; this keeps it paused
                 PauseMusicStream(assets.gameMusic);

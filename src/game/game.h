@@ -142,7 +142,7 @@ float TimeStep();
 Rectangle PlayerBox(const GameState &state, const GameAssets &assets);
 void ApplyGroundRule(GameState &state);
 void ApplyKeyboardControls(GameState &state, const GameAssets &assets);
-void ApplyGamepadJumpAndLeft(GameState &state);
+void ApplyGamepadJumpAndLeft(GameState &state, const GameAssets &assets);
 void ApplyGamepadRight(GameState &state);
 void ApplyGravity(GameState &state);
 

@@ -56,10 +56,8 @@ void ApplyKeyboardControls(GameState &state, const GameAssets &assets)
 
     if (IsKeyDown(KEY_W) && !state.playerInAir && !state.paused) Jump(state);
 
-    // A fresh press of W sounds even in the air or paused; the gamepad button sounds while held
-    if (IsKeyPressed(KEY_W) || (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_RIGHT_FACE_DOWN) && !state.paused)) {
-        PlaySound(assets.jumpSound);
-    }
+    // A fresh press of W sounds even in the air or paused
+    if (IsKeyPressed(KEY_W)) PlaySound(assets.jumpSound);
 
     if (state.paused) return;
 
@@ -68,9 +66,14 @@ void ApplyKeyboardControls(GameState &state, const GameAssets &assets)
     if (IsKeyDown(KEY_D)) state.playerPosition.x += step;
 }
 
-void ApplyGamepadJumpAndLeft(GameState &state)
+void ApplyGamepadJumpAndLeft(GameState &state, const GameAssets &assets)
 {
-    if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_RIGHT_FACE_DOWN) && !state.playerInAir) Jump(state);
+    // The button sounds as its jump starts, not in every frame it is held; a W pressed
+    // in the same frame has sounded already
+    if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_RIGHT_FACE_DOWN) && !state.playerInAir) {
+        Jump(state);
+        if (!IsKeyPressed(KEY_W)) PlaySound(assets.jumpSound);
+    }
     if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_LEFT_FACE_LEFT)) {
         state.playerPosition.x -= PLAYER_SPEED * TimeStep();
     }

@@ -216,8 +216,8 @@ TEST_F(GameTest, HeldJumpJumpsAgainAfterEachLanding)
 {
     const std::vector<HeldJumpCase> cases = {
         {"W sounds on its press only", fake::Script().HoldKey(10, 200, KEY_W), 1},
-        {"gamepad button 7 sounds in every frame", fake::Script().HoldPad(10, 200, GAMEPAD_BUTTON_RIGHT_FACE_DOWN),
-         191},
+        {"gamepad button 7 sounds as each jump starts", fake::Script().HoldPad(10, 200, GAMEPAD_BUTTON_RIGHT_FACE_DOWN),
+         4},
     };
     for (const HeldJumpCase &c : cases) {
         Play(c.script, 201);
@@ -244,6 +244,12 @@ TEST_F(GameTest, PressOfWInTheAirOrPausedSoundsWithoutJumping)
         // The gamepad's jump button sounds only in a running game
         {"gamepad button 7 paused", fake::Script().Key(5, KEY_P).HoldPad(10, 12, GAMEPAD_BUTTON_RIGHT_FACE_DOWN), 0.0f,
          0},
+        // Nor in the air, where it starts no jump. W pressed as the pause ends sounds without
+        // jumping and the button then jumps: one sound in the frame
+        {"gamepad button 7 in the air", fake::Script().Key(10, KEY_W).HoldPad(30, 32, GAMEPAD_BUTTON_RIGHT_FACE_DOWN),
+         193.0f, 1},
+        {"gamepad button 7 with W as the pause ends",
+         fake::Script().Key(5, KEY_P).Key(10, KEY_P).Key(10, KEY_W).Pad(10, GAMEPAD_BUTTON_RIGHT_FACE_DOWN), 193.0f, 1},
     };
     for (const SoundOnlyCase &c : cases) {
         Play(c.script, 120);
