@@ -44,7 +44,8 @@ inline constexpr float MAX_TIME_STEP = 1.0f / 30.0f;
 inline constexpr int GAME_GAMEPAD = 0;
 
 inline constexpr int HUD_FONT_SIZE = 32;
-inline constexpr int BANNER_FONT_SIZE = 48; // The pause and time-up texts
+inline constexpr int BANNER_FONT_SIZE = 48;    // The pause and time-up texts
+inline constexpr double TIME_UP_SECONDS = 2.0; // "Time's up!" stays this long; the death sound is shorter
 
 //----------------------------------------------------------------------------------
 // Types and Structures Definition
@@ -129,10 +130,6 @@ inline constexpr std::array<StageShape, STAGE_TWO_SHAPE_COUNT> STAGE_TWO_SHAPES 
 //----------------------------------------------------------------------------------
 // Plays one 180-second game; returns 0 when the time is up or the window asks to close.
 int RunGame();
-
-// Releases the time-up sound that the last finished game left playing, if any.
-// Shut-down calls it before the audio device closes.
-void ReleaseFinishedGameSound();
 
 // The HUD, the last thing each stage draws (game.cpp)
 void DrawHud(const GameState &state, const char *stageDigit);

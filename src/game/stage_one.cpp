@@ -10,8 +10,6 @@
 
 #include "game/game.h"
 
-#include "resources/resources.h"
-
 #include <raylib.h>
 
 //----------------------------------------------------------------------------------
@@ -108,9 +106,4 @@ void DrawStageOne(const GameState &state, const GameAssets &assets)
                 WHITE);
 
     DrawHud(state, "1");
-
-    // Stage one alone feeds the music. Keeping it playing, rather than playing it again
-    // each frame, resumes it after a pause without rewinding it in between
-    UpdateMusicStream(assets.gameMusic);
-    KeepMusicPlaying(assets.gameMusic);
 }
