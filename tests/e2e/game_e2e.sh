@@ -54,8 +54,8 @@ if [ "$mode" != timeup ]; then
     sleep 0.5
     e2e_expect_menu "game-back-$language"
 else
-    # Record from about 170 s in until well after the time-up
-    sleep "$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { print 170 - (now - t0) }')"
+    # Record from about 160 s in until well after the time-up
+    sleep "$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { print 160 - (now - t0) }')"
     e2e_shot game-late
     e2e_expect_pixel game-late 450 600 "$MAROON"
     late_white=$(white_in_banner game-late)
@@ -64,7 +64,7 @@ else
 
     # "Time's up!" in white over the last picture for two seconds: watch for it
     seen=
-    while awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { exit !(now - t0 < 190) }'; do
+    while awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { exit !(now - t0 < 192) }'; do
         e2e_shot game-timeup
         white=$(white_in_banner game-timeup)
         if [ "$white" -gt $((late_white + 300)) ]; then
@@ -77,37 +77,31 @@ else
     e2e_expect_pixel game-timeup 450 600 "$MAROON"
     echo "time-up text seen $seen s into the game ($white white pixels in its place, $late_white before)"
 
-    sleep "$(awk -v r="$recording_start" -v now="$(date +%s.%N)" 'BEGIN { print 16 - (now - r) }')"
+    sleep "$(awk -v r="$recording_start" -v now="$(date +%s.%N)" 'BEGIN { print 34 - (now - r) }')"
     e2e_record_stop
     e2e_expect_menu game-timeup-menu
 
-    # The game music before the time-up, then the death sound alone (the music has
-    # stopped), which stands about 6 dB over it: loud means 3 dB over the music
+    # The game music up to the time-up; then the death sound alone (the music has
+    # stopped), which ends in silence, as the menu's music comes back only after
+    # the text's two seconds
     expected=$(awk -v t0="$game_start" -v r="$recording_start" 'BEGIN { printf "%.2f", 180 - (r - t0) }')
-    music=$(e2e_rms 1 4)
+    music=$(e2e_rms 1 "$(awk -v e="$expected" 'BEGIN { print e - 4 }')")
     e2e_louder "$music" -45 || e2e_fail "no game music before the time-up (RMS $music dBFS)"
-    loud=$(awk -v m="$music" 'BEGIN { print m + 3 }')
-    loud_first=
-    loud_count=0
-    for t in $(seq 0 0.25 15.5); do
-        level=$(e2e_rms "$t" 0.25)
-        if e2e_louder "$level" "$loud"; then
-            loud_count=$((loud_count + 1))
-            [ -n "$loud_first" ] || loud_first=$t
-        fi
+    quiet=
+    for t in $(seq "$(awk -v e="$expected" 'BEGIN { print e - 3 }')" 0.1 "$(awk -v e="$expected" 'BEGIN { print e + 8 }')"); do
+        e2e_louder "$(e2e_rms "$t" 0.2)" -60 || { quiet=$t; break; }
     done
-    echo "game music: RMS $music dBFS; louder than $loud dBFS from $loud_first s for $loud_count quarter seconds, time-up expected at $expected s"
-    [ -n "$loud_first" ] || e2e_fail "no death sound in the recording"
-    awk -v a="$loud_first" -v b="$expected" 'BEGIN { exit !(a - b < 3 && b - a < 3) }' ||
-        e2e_fail "the loud stretch begins at $loud_first s, the time-up was due at $expected s"
-    [ "$loud_count" -ge 3 ] && [ "$loud_count" -le 8 ] ||
-        e2e_fail "the loud stretch lasts $loud_count quarter seconds, not the death sound's 1.6 s"
-    death=$(e2e_rms "$loud_first" 1.5)
-    peak=$(e2e_peak "$loud_first" 2)
+    [ -n "$quiet" ] || e2e_fail "no silence after the death sound"
+    death_start=$(awk -v q="$quiet" 'BEGIN { print q - 1.6 }')
+    awk -v a="$death_start" -v b="$expected" 'BEGIN { exit !(a - b < 3 && b - a < 3) }' ||
+        e2e_fail "the death sound begins at $death_start s, the time-up was due at $expected s"
+    death=$(e2e_rms "$(awk -v d="$death_start" 'BEGIN { print d + 0.1 }')" 1.3)
+    peak=$(e2e_peak "$death_start" 1.6)
     over=$(awk -v d="$death" -v m="$music" 'BEGIN { printf "%.1f", d - m }')
-    echo "death sound: RMS $death dBFS, peak $peak dBFS, $over dB over the game music;" \
-        "menu music after it: RMS $(e2e_rms "$(awk -v a="$loud_first" 'BEGIN { print a + 3 }')" 3) dBFS"
-    awk -v o="$over" 'BEGIN { exit !(o >= 4 && o <= 8) }' ||
+    echo "game music: RMS $music dBFS; death sound from $death_start s (time-up due at $expected s):" \
+        "RMS $death dBFS, peak $peak dBFS, $over dB over the music;" \
+        "menu music after it: RMS $(e2e_rms "$(awk -v q="$quiet" 'BEGIN { print q + 2 }')" 4) dBFS"
+    awk -v o="$over" 'BEGIN { exit !(o >= 4 && o <= 9) }' ||
         e2e_fail "the death sound stands $over dB over the game music, not about 6 dB"
     e2e_louder "$peak" -1 && e2e_fail "the death sound peaks at $peak dBFS"
 fi

@@ -297,7 +297,7 @@ std::vector<float> MenuTheme()
 
 // The game theme: upbeat, 120 beats a minute, in C major with drums; the melody
 // is written in eighths. Three sections of sixteen bars, 96 s in all: the tune,
-// a middle round A minor, the tune again with its opening doubled.
+// a middle round A minor, the tune again an octave down over a driving groove.
 constexpr float GAME_BPM = 120.0f;
 constexpr int GAME_BARS = 16;
 constexpr int GAME_ROOTS[GAME_BARS] = {36, 43, 45, 41, 36, 43, 41, 43, 45, 41, 36, 43, 36, 43, 45, 41};
@@ -352,20 +352,27 @@ constexpr int GAME_SECTION_BARS = 16;
 constexpr int GAME_MIDDLE_ROOTS[GAME_BARS] = {45, 41, 43, 36, 45, 41, 43, 43, 41, 43, 45, 45, 41, 43, 36, 43};
 constexpr int GAME_RIFF[8] = {0, 7, 12, 7, 0, 7, 12, 19};
 
-void AddGameDrums(std::vector<float> &ring, int firstBar, const int *roots, bool thin)
+// How a section's rhythm section plays: the tune's groove, the middle's (thin
+// for its first eight bars), or the last section's driving one, a kick on every
+// beat under a bass walking root, fifth, octave, fifth.
+enum class Groove { TUNE, MIDDLE, DRIVING };
+constexpr int WALKING_BASS[4] = {0, 7, 12, 7};
+
+void AddGameDrums(std::vector<float> &ring, int firstBar, const int *roots, Groove groove)
 {
     const float eighth = 60.0f / GAME_BPM / 2;
     for (int bar = 0; bar < GAME_SECTION_BARS; bar++) {
         const int root = roots[bar];
-        const bool sparse = thin && bar < GAME_SECTION_BARS / 2;
+        const bool sparse = groove == Groove::MIDDLE && bar < GAME_SECTION_BARS / 2;
+        const bool driving = groove == Groove::DRIVING;
         for (int e = 0; e < 8; e++) {
             const int at = Samples(((firstBar + bar) * 8 + e) * eighth);
             // Bass: root, root, octave, root, and so on.
-            AddNote(ring, Voice::BASS, at, eighth * 0.8f, Frequency(root + ((e % 4 == 2) ? 12 : 0)), 0.25f);
+            const int bassStep = driving ? WALKING_BASS[e % 4] : ((e % 4 == 2) ? 12 : 0);
+            AddNote(ring, Voice::BASS, at, eighth * 0.8f, Frequency(root + bassStep), 0.25f);
             AddNote(ring, Voice::HAT, at, 0.05f, 0.0f, (e % 2 == 1) ? 0.22f : 0.14f);
-            if (e == 0 || (!sparse && (e == 4 || (e == 5 && bar % 2 == 1)))) {
-                AddNote(ring, Voice::KICK, at, 0.2f, 0.0f, 0.55f);
-            }
+            const bool kick = driving ? (e % 2 == 0) : (e == 0 || (!sparse && (e == 4 || (e == 5 && bar % 2 == 1))));
+            if (kick) AddNote(ring, Voice::KICK, at, 0.2f, 0.0f, 0.55f);
             if (!sparse && (e == 2 || e == 6)) AddNote(ring, Voice::SNARE, at, 0.15f, 0.0f, 0.3f);
         }
     }
@@ -382,22 +389,24 @@ std::vector<float> GameTheme()
                 Frequency(note.midi), gain);
     };
 
-    // The first and the last section play the tune; the last one doubles its
-    // phrase A an octave down
+    // The first and the last section play the tune, the last one an octave down
+    // over the driving groove
     for (const int section : {0, 2}) {
         const int firstBar = section * GAME_SECTION_BARS;
-        AddGameDrums(ring, firstBar, GAME_ROOTS, false);
+        const int transpose = (section == 2) ? -12 : 0;
+        AddGameDrums(ring, firstBar, GAME_ROOTS, (section == 2) ? Groove::DRIVING : Groove::TUNE);
         for (const int start : GAME_PHRASE_A_STARTS) {
             for (const Note &note : GAME_PHRASE_A) {
-                addLead(note, firstBar * 8 + start, 0.16f);
-                if (section == 2) addLead(Note{note.beat, note.length, note.midi - 12}, firstBar * 8 + start, 0.08f);
+                addLead(Note{note.beat, note.length, note.midi + transpose}, firstBar * 8 + start, 0.16f);
             }
         }
-        for (const Note &note : GAME_ENDINGS) addLead(note, firstBar * 8, 0.16f);
+        for (const Note &note : GAME_ENDINGS) {
+            addLead(Note{note.beat, note.length, note.midi + transpose}, firstBar * 8, 0.16f);
+        }
     }
 
     const int middle = GAME_SECTION_BARS;
-    AddGameDrums(ring, middle, GAME_MIDDLE_ROOTS, true);
+    AddGameDrums(ring, middle, GAME_MIDDLE_ROOTS, Groove::MIDDLE);
     for (int bar = 0; bar < GAME_SECTION_BARS; bar++) {
         const int root = GAME_MIDDLE_ROOTS[bar] + 24;
         // Every fourth bar holds one long note, to breathe
