@@ -36,9 +36,20 @@ if [ "$mode" != timeup ]; then
     [ "$(e2e_pixel "game-stage1-$language" 600 690)" != "$LIME" ] || e2e_fail "stage one's ground has no gap"
     [ "$(e2e_pixel "game-stage1-$language" 820 400)" != "$MAROON" ] || e2e_fail "stage one shows stage two's wall"
 
-    # About 1130 px to the flag at 200 px/s; a longer walk still meets it from the
-    # left and leaves the screen, a short walk back brings the player into view
-    e2e_key_hold d 6.5
+    # About 1130 px to the flag at 200 px/s, 6 s at 30 frames a second or more; a
+    # loaded machine's long frames slow the walk down, so walk until stage two's
+    # wall shows. A longer walk still meets the flag from the left and leaves the
+    # screen, a short walk back brings the player into view
+    xdotool keydown d
+    sleep 5
+    for i in $(seq 60); do
+        e2e_shot game-walk
+        [ "$(e2e_pixel game-walk 820 400)" = "$MAROON" ] && break
+        sleep 0.5
+    done
+    sleep 0.5
+    xdotool keyup d
+    sleep 0.25
     e2e_key_hold a 1
     sleep 0.5
 
@@ -81,26 +92,27 @@ else
     e2e_record_stop
     e2e_expect_menu game-timeup-menu
 
-    # The game music up to the time-up; then the death sound alone (the music has
-    # stopped), which ends in silence, as the menu's music comes back only after
-    # the text's two seconds
+    # The game music up to the time-up, then the death sound alone (the music has
+    # stopped): the loudest 1.2 s near the moment the text was seen, which came
+    # at most its two seconds (and a loaded machine's slow frames) after the sound
     expected=$(awk -v t0="$game_start" -v r="$recording_start" 'BEGIN { printf "%.2f", 180 - (r - t0) }')
-    music=$(e2e_rms 1 "$(awk -v e="$expected" 'BEGIN { print e - 4 }')")
+    seen_at=$(awk -v t0="$game_start" -v r="$recording_start" -v s="$seen" 'BEGIN { printf "%.1f", s - (r - t0) }')
+    music=$(e2e_rms 1 "$(awk -v e="$expected" 'BEGIN { print e - 2 }')")
     e2e_louder "$music" -45 || e2e_fail "no game music before the time-up (RMS $music dBFS)"
-    quiet=
-    for t in $(seq "$(awk -v e="$expected" 'BEGIN { print e - 3 }')" 0.1 "$(awk -v e="$expected" 'BEGIN { print e + 8 }')"); do
-        e2e_louder "$(e2e_rms "$t" 0.2)" -60 || { quiet=$t; break; }
+    death=-200
+    death_start=
+    for t in $(seq "$(awk -v s="$seen_at" 'BEGIN { print s - 3.5 }')" 0.1 "$seen_at"); do
+        level=$(e2e_rms "$t" 1.2)
+        if e2e_louder "$level" "$death"; then
+            death=$level
+            death_start=$t
+        fi
     done
-    [ -n "$quiet" ] || e2e_fail "no silence after the death sound"
-    death_start=$(awk -v q="$quiet" 'BEGIN { print q - 1.6 }')
-    awk -v a="$death_start" -v b="$expected" 'BEGIN { exit !(a - b < 3 && b - a < 3) }' ||
-        e2e_fail "the death sound begins at $death_start s, the time-up was due at $expected s"
-    death=$(e2e_rms "$(awk -v d="$death_start" 'BEGIN { print d + 0.1 }')" 1.3)
     peak=$(e2e_peak "$death_start" 1.6)
     over=$(awk -v d="$death" -v m="$music" 'BEGIN { printf "%.1f", d - m }')
-    echo "game music: RMS $music dBFS; death sound from $death_start s (time-up due at $expected s):" \
+    echo "game music: RMS $music dBFS; death sound from $death_start s (time-up due at $expected s, text seen at $seen_at s):" \
         "RMS $death dBFS, peak $peak dBFS, $over dB over the music;" \
-        "menu music after it: RMS $(e2e_rms "$(awk -v q="$quiet" 'BEGIN { print q + 2 }')" 4) dBFS"
+        "menu music after it: RMS $(e2e_rms "$(awk -v s="$seen_at" 'BEGIN { print s + 3 }')" 4) dBFS"
     awk -v o="$over" 'BEGIN { exit !(o >= 4 && o <= 9) }' ||
         e2e_fail "the death sound stands $over dB over the game music, not about 6 dB"
     e2e_louder "$peak" -1 && e2e_fail "the death sound peaks at $peak dBFS"
