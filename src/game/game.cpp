@@ -3,11 +3,12 @@
  *   Halvora - the game screen loop
  *
  *   RunGame loads its assets, runs its frames until the time is up or the window asks
- *   to close, releases what it loaded and returns into the main menu's open frame.
+ *   to close, releases what it loaded and returns to the main menu.
  *
- *   The time-up way out draws its text into that open frame and plays the death sound,
- *   which must sound on over the menu. The sound is therefore kept loaded after the
- *   return and released when the next game ends, either way, or at shut-down.
+ *   When the time is up, "Time's up!" stays over the game's last picture for two
+ *   seconds of the game's own frames while the death sound plays out; the sound is
+ *   then released with everything else. The last of those frames is left open for the
+ *   menu's EndDrawing, like a screen left through its Back button.
  *
  ********************************************************************************************/
 
@@ -17,14 +18,6 @@
 #include "text/text.h"
 
 #include <raylib.h>
-
-//----------------------------------------------------------------------------------
-// Global Variables Definition
-//----------------------------------------------------------------------------------
-// The last time-up's death sound plays on over the menu after RunGame has returned, so
-// it cannot stay in RunGame's locals; kept here, it is no global of the whole program
-static Sound finishedGameSound = {};
-static bool finishedGameSoundHeld = false;
 
 //----------------------------------------------------------------------------------
 // Module Internal Functions Definition
@@ -69,7 +62,6 @@ static GameState StartGameState()
     return state;
 }
 
-// Everything but the death sound, which each way out treats differently
 static void UnloadGameAssets(const GameAssets &assets)
 {
     UnloadTexture(assets.playerTexture);
@@ -81,12 +73,46 @@ static void UnloadGameAssets(const GameAssets &assets)
     UnloadTexture(assets.backgroundTexture);
     UnloadMusicStream(assets.gameMusic);
     UnloadSound(assets.jumpSound);
+    UnloadSound(assets.deathSound);
 }
 
 // The pause and time-up texts share one place on the screen
 static void DrawBanner(const char *text)
 {
     DrawText(text, GetScreenWidth() / 2 + 100, GetScreenHeight() / 2 - 50, BANNER_FONT_SIZE, WHITE);
+}
+
+// The stage's picture; stage one alone feeds the music, and only while the game runs
+static void DrawStage(const GameState &state, const GameAssets &assets)
+{
+    if (!state.stageTwo) {
+        DrawStageOne(state, assets);
+    } else {
+        DrawStageTwo(state, assets);
+    }
+}
+
+// "Time's up!" over the last picture, long enough to read, while the death sound plays.
+// Returns with its last frame open; a close request leaves at once, with no frame open.
+static void ShowTimeUp(GameState state, const GameAssets &assets)
+{
+    StopMusicStream(assets.gameMusic);
+    PlaySound(assets.deathSound);
+
+    // The clock has run out: it reads 0.0, never below
+    state.timeLeft = 0.0;
+    const double shownUntil = GetTime() + TIME_UP_SECONDS;
+
+    while (!WindowShouldClose()) {
+        BeginDrawing();
+        {
+            ClearBackground(WHITE);
+            DrawStage(state, assets);
+            DrawBanner(UiText(TEXT_TIME_UP));
+            if (GetTime() >= shownUntil) return;
+        }
+        EndDrawing();
+    }
 }
 
 //----------------------------------------------------------------------------------
@@ -111,6 +137,7 @@ int RunGame()
     // Initialization
     const GameAssets assets = LoadGameAssets();
     GameState state = StartGameState();
+    GameState shown = state; // As last drawn, for the time-up to show it again
     bool timeUp = false;
 
     // Main game loop
@@ -134,10 +161,13 @@ int RunGame()
         {
             ClearBackground(WHITE);
 
+            shown = state;
+            DrawStage(state, assets);
             if (!state.stageTwo) {
-                DrawStageOne(state, assets);
-            } else {
-                DrawStageTwo(state, assets);
+                // Keeping it playing, rather than playing it again each frame, resumes it
+                // after a pause without rewinding it in between
+                UpdateMusicStream(assets.gameMusic);
+                KeepMusicPlaying(assets.gameMusic);
             }
 
             // The controls, the pause and the motion follow the drawing inside the open
@@ -151,7 +181,7 @@ int RunGame()
 
             if (!state.paused) {
                 StepEnemy(state);
-                ApplyGamepadJumpAndLeft(state);
+                ApplyGamepadJumpAndLeft(state, assets);
             } else {
                 // Stage one resumes the music in each frame; this keeps it paused
                 PauseMusicStream(assets.gameMusic);
@@ -168,34 +198,8 @@ int RunGame()
     }
 
     // De-Initialization
-    // The previous game's death sound has had this whole game to play out; released
-    // first, so that no two finished games' sounds are ever held at once
-    ReleaseFinishedGameSound();
-
-    if (timeUp) {
-        // Drawn into the menu's open frame, whose EndDrawing presents it
-        DrawBanner(UiText(TEXT_TIME_UP));
-        StopMusicStream(assets.gameMusic);
-        PlaySound(assets.deathSound);
-    }
-
+    if (timeUp) ShowTimeUp(shown, assets);
     UnloadGameAssets(assets);
 
-    if (timeUp) {
-        finishedGameSound = assets.deathSound;
-        finishedGameSoundHeld = true;
-    } else {
-        UnloadSound(assets.deathSound);
-    }
-
     return 0;
-}
-
-void ReleaseFinishedGameSound()
-{
-    if (!finishedGameSoundHeld) return;
-
-    UnloadSound(finishedGameSound);
-    finishedGameSound = Sound{};
-    finishedGameSoundHeld = false;
 }

@@ -35,11 +35,17 @@ inline constexpr float PLATFORM_MIN_X = 450.0f;
 inline constexpr float PLATFORM_MAX_X = 600.0f;
 inline constexpr float ENEMY_STEP = 1.0f; // px per frame, not scaled by the frame time
 
+// The longest time step the motion takes in one frame. A longer frame (a window drag,
+// a busy machine) slows the motion down instead of sinking the player through the
+// ground or carrying it past the flag in one step. At 60 frames per second it never acts.
+inline constexpr float MAX_TIME_STEP = 1.0f / 30.0f;
+
 // The game reads the first gamepad directly, not the menu's index
 inline constexpr int GAME_GAMEPAD = 0;
 
 inline constexpr int HUD_FONT_SIZE = 32;
-inline constexpr int BANNER_FONT_SIZE = 48; // The pause and time-up texts
+inline constexpr int BANNER_FONT_SIZE = 48;    // The pause and time-up texts
+inline constexpr double TIME_UP_SECONDS = 2.0; // "Time's up!" stays this long; the death sound is shorter
 
 //----------------------------------------------------------------------------------
 // Types and Structures Definition
@@ -125,18 +131,15 @@ inline constexpr std::array<StageShape, STAGE_TWO_SHAPE_COUNT> STAGE_TWO_SHAPES 
 // Plays one 180-second game; returns 0 when the time is up or the window asks to close.
 int RunGame();
 
-// Releases the time-up sound that the last finished game left playing, if any.
-// Shut-down calls it before the audio device closes.
-void ReleaseFinishedGameSound();
-
 // The HUD, the last thing each stage draws (game.cpp)
 void DrawHud(const GameState &state, const char *stageDigit);
 
 // The player (player.cpp)
+float TimeStep();
 Rectangle PlayerBox(const GameState &state, const GameAssets &assets);
 void ApplyGroundRule(GameState &state);
 void ApplyKeyboardControls(GameState &state, const GameAssets &assets);
-void ApplyGamepadJumpAndLeft(GameState &state);
+void ApplyGamepadJumpAndLeft(GameState &state, const GameAssets &assets);
 void ApplyGamepadRight(GameState &state);
 void ApplyGravity(GameState &state);
 

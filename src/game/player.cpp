@@ -13,6 +13,8 @@
 
 #include <raylib.h>
 
+#include <algorithm>
+
 //----------------------------------------------------------------------------------
 // Module Internal Functions Definition
 //----------------------------------------------------------------------------------
@@ -25,6 +27,11 @@ static void Jump(GameState &state)
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
+float TimeStep()
+{
+    return std::min(GetFrameTime(), MAX_TIME_STEP);
+}
+
 Rectangle PlayerBox(const GameState &state, const GameAssets &assets)
 {
     return Rectangle{state.playerPosition.x, state.playerPosition.y, static_cast<float>(assets.playerTexture.width),
@@ -45,14 +52,12 @@ void ApplyGroundRule(GameState &state)
 
 void ApplyKeyboardControls(GameState &state, const GameAssets &assets)
 {
-    const float step = PLAYER_SPEED * GetFrameTime();
+    const float step = PLAYER_SPEED * TimeStep();
 
     if (IsKeyDown(KEY_W) && !state.playerInAir && !state.paused) Jump(state);
 
-    // A fresh press of W sounds even in the air or paused; the gamepad button sounds while held
-    if (IsKeyPressed(KEY_W) || (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_RIGHT_FACE_DOWN) && !state.paused)) {
-        PlaySound(assets.jumpSound);
-    }
+    // A fresh press of W sounds even in the air or paused
+    if (IsKeyPressed(KEY_W)) PlaySound(assets.jumpSound);
 
     if (state.paused) return;
 
@@ -61,24 +66,29 @@ void ApplyKeyboardControls(GameState &state, const GameAssets &assets)
     if (IsKeyDown(KEY_D)) state.playerPosition.x += step;
 }
 
-void ApplyGamepadJumpAndLeft(GameState &state)
+void ApplyGamepadJumpAndLeft(GameState &state, const GameAssets &assets)
 {
-    if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_RIGHT_FACE_DOWN) && !state.playerInAir) Jump(state);
+    // The button sounds as its jump starts, not in every frame it is held; a W pressed
+    // in the same frame has sounded already
+    if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_RIGHT_FACE_DOWN) && !state.playerInAir) {
+        Jump(state);
+        if (!IsKeyPressed(KEY_W)) PlaySound(assets.jumpSound);
+    }
     if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_LEFT_FACE_LEFT)) {
-        state.playerPosition.x -= PLAYER_SPEED * GetFrameTime();
+        state.playerPosition.x -= PLAYER_SPEED * TimeStep();
     }
 }
 
 void ApplyGamepadRight(GameState &state)
 {
     if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_LEFT_FACE_RIGHT)) {
-        state.playerPosition.x += PLAYER_SPEED * GetFrameTime();
+        state.playerPosition.x += PLAYER_SPEED * TimeStep();
     }
 }
 
 void ApplyGravity(GameState &state)
 {
-    const float dt = GetFrameTime();
+    const float dt = TimeStep();
 
     // The position moves with the speed just updated
     state.playerVelocityY += GRAVITY * dt;

@@ -10,8 +10,6 @@
 
 #include "game/game.h"
 
-#include "resources/resources.h"
-
 #include <raylib.h>
 
 //----------------------------------------------------------------------------------
@@ -67,7 +65,7 @@ void StepEnemy(GameState &state)
 
 void StepPlatform(GameState &state)
 {
-    const float step = PLATFORM_SPEED * GetFrameTime();
+    const float step = PLATFORM_SPEED * TimeStep();
 
     // Each end is passed by at most one step before the platform turns
     if (state.platformMovingRight) {
@@ -108,9 +106,4 @@ void DrawStageOne(const GameState &state, const GameAssets &assets)
                 WHITE);
 
     DrawHud(state, "1");
-
-    // Stage one alone feeds the music. Keeping it playing, rather than playing it again
-    // each frame, resumes it after a pause without rewinding it in between
-    UpdateMusicStream(assets.gameMusic);
-    KeepMusicPlaying(assets.gameMusic);
 }

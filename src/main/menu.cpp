@@ -192,7 +192,6 @@ int HalvoraMain()
 
     // De-Initialization
     UnloadMenuAssets(assets);
-    ReleaseFinishedGameSound();
     CloseAudioDevice();
     CloseWindow();
 

@@ -67,6 +67,9 @@ void RunHelpScreen()
         BeginDrawing();
         {
             ClearBackground(WHITE);
+            // The first frame opens inside the menu's, whose shapes are already queued and
+            // outlast ClearBackground: the screen's own white covers them
+            DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), WHITE);
 
             DrawTextEx(font, UiText(TEXT_HOW_TO_PLAY), Vector2{width / 3.0f, height * 0.125f}, baseSize, 0.0f, BLACK);
 

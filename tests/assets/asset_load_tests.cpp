@@ -106,6 +106,32 @@ TEST_P(LoopingMusic, LoopsWithoutGapOrClick)
     UnloadWave(wave);
 }
 
+// A game lasts 180 s: a theme of at least 90 s, in three sections that differ,
+// is heard at most twice and never as one short tune over and over. Each
+// section's opening 8 s are compared sample by sample with the others'.
+TEST_P(LoopingMusic, RunsNinetySecondsInThreeDistinctSections)
+{
+    const std::string path = std::string(HALVORA_ASSETS_DIR "/muusika/") + GetParam();
+    Wave wave = LoadWave(path.c_str());
+    ASSERT_GT(wave.frameCount, 0u) << path;
+    WaveFormat(&wave, wave.sampleRate, 32, 1);
+    const auto *samples = static_cast<const float *>(wave.data);
+    const int count = static_cast<int>(wave.frameCount);
+    EXPECT_GE(count, 90 * static_cast<int>(wave.sampleRate));
+
+    const int window = 8 * static_cast<int>(wave.sampleRate);
+    const int third = count / 3;
+    std::vector<float> difference(static_cast<size_t>(window));
+    for (int a = 0; a < 3; a++) {
+        for (int b = a + 1; b < 3; b++) {
+            for (int i = 0; i < window; i++) difference[i] = samples[a * third + i] - samples[b * third + i];
+            const float level = Rms(samples + a * third, window);
+            EXPECT_GT(Rms(difference.data(), window), 0.5f * level) << "sections " << a + 1 << " and " << b + 1;
+        }
+    }
+    UnloadWave(wave);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, LoopingMusic, testing::Values("esialgne.mp3", "mangu.mp3"));
 
 } // namespace

@@ -1,15 +1,16 @@
 #!/bin/sh
 # Levels and lengths of the generated sounds, measured with sox: no file may
-# peak above -1 dBFS, the music must sit at least 6 dB (RMS) under every
-# effect, and each file must be as long as the game needs it.
+# peak above -1 dBFS, every effect must sit about 6 dB (RMS, 5 to 7 dB) above
+# the music, and each file must be as long as the game needs it: the music long
+# enough not to repeat too soon, the death sound over before the time-up's text.
 set -eu
 dir=$1
 failures=0
 
 # file, kind, shortest and longest length in seconds
 cases="
-muusika/esialgne.mp3 music 30 600
-muusika/mangu.mp3 music 30 600
+muusika/esialgne.mp3 music 90 600
+muusika/mangu.mp3 music 90 600
 sfx/ding.mp3 effect 0.05 0.3
 sfx/362328__kelmo__platform-jump.mp3 effect 0.05 0.4
 sfx/495541__pundar__retro-death.wav effect 1 2
@@ -27,6 +28,7 @@ holds() {
 
 loudestMusic=-200
 quietestEffect=0
+loudestEffect=-200
 echo "$cases" | {
     while read -r file kind shortest longest; do
         [ -n "$file" ] || continue
@@ -42,11 +44,13 @@ echo "$cases" | {
             holds "$rms" ">" "$loudestMusic" && loudestMusic=$rms
         else
             holds "$rms" "<" "$quietestEffect" && quietestEffect=$rms
+            holds "$rms" ">" "$loudestEffect" && loudestEffect=$rms
         fi
     done
-    limit=$(awk -v q="$quietestEffect" 'BEGIN { print q - 6 }')
-    holds "$loudestMusic" "<=" "$limit" ||
-        fail "music at $loudestMusic dB RMS is not 6 dB under the quietest effect at $quietestEffect dB RMS"
+    holds "$(awk -v e="$quietestEffect" -v m="$loudestMusic" 'BEGIN { print e - m }')" ">=" 5 ||
+        fail "the quietest effect at $quietestEffect dB RMS is not 5 dB over the music at $loudestMusic dB RMS"
+    holds "$(awk -v e="$loudestEffect" -v m="$loudestMusic" 'BEGIN { print e - m }')" "<=" 7 ||
+        fail "the loudest effect at $loudestEffect dB RMS is more than 7 dB over the music at $loudestMusic dB RMS"
     if [ "$failures" -gt 0 ]; then
         echo "$failures level checks failed"
         exit 1

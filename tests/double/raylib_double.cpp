@@ -140,6 +140,12 @@ Script &Script::Close(int frame)
     return *this;
 }
 
+Script &Script::FrameTime(int first, int last, float seconds)
+{
+    for (int f = first; f <= last; f++) frameTimes[f] = seconds;
+    return *this;
+}
+
 FrameInput Script::At(int frame) const
 {
     FrameInput input = frame < static_cast<int>(frames.size()) ? frames[frame] : FrameInput{};
@@ -186,7 +192,11 @@ int Frame()
 
 double Time()
 {
-    return state.frame * static_cast<double>(state.setup.frameTime);
+    // Without scripted frame times the clock is the exact product, as before
+    double time = state.frame * static_cast<double>(state.setup.frameTime);
+    for (const auto &[frame, seconds] : state.script.FrameTimes())
+        if (frame >= 1 && frame <= state.frame) time += static_cast<double>(seconds) - state.setup.frameTime;
+    return time;
 }
 
 const Setup &CurrentSetup()
@@ -279,7 +289,8 @@ void SetTargetFPS(int fps)
 
 float GetFrameTime(void)
 {
-    return state.setup.frameTime;
+    const auto scripted = state.script.FrameTimes().find(state.frame);
+    return scripted == state.script.FrameTimes().end() ? state.setup.frameTime : scripted->second;
 }
 
 double GetTime(void)

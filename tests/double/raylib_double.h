@@ -41,12 +41,17 @@ class Script {
     Script &MouseDown(int first, int last);
     Script &Move(int frame, float x, float y);
     Script &Close(int frame);
+    // GetFrameTime answers `seconds` in these frames, and the clock takes that long
+    // to reach each of them: a slow machine, or one long frame when first == last.
+    Script &FrameTime(int first, int last, float seconds);
     FrameInput At(int frame) const;
+    const std::map<int, float> &FrameTimes() const { return frameTimes; }
 
   private:
     FrameInput &Slot(int frame);
     std::vector<FrameInput> frames;
     std::map<int, Vector2> moves;
+    std::map<int, float> frameTimes;
 };
 
 struct Call {

@@ -2,13 +2,20 @@
 # A game started from the menu with a real click.
 #   et|en:  walk right with D into the flag; stage two's shapes show; Escape
 #           returns to the menu, which stays open; leave with Escape and J.
-#   timeup: let the 180 s run out; the menu is back and the death sound is heard.
+#   timeup: let the 180 s run out; "Time's up!" shows over the game, the death
+#           sound stands about 6 dB over the game music, the menu is back.
 # Usage: game_e2e.sh STAGE_DIR SHOT_DIR et|en|timeup
 . "$(dirname "$0")/harness.sh"
 e2e_setup "$1" "$2"
 mode=$3
 MAROON=190,33,55
 LIME=0,158,47
+
+# White pixels where the pause and time-up texts stand (from W / 2 + 100, H / 2 - 50)
+white_in_banner()
+{
+    convert "$E2E_SHOTS/$1.png" -crop 360x60+740+305 +repage -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:
+}
 
 # Choose the language (timeup plays in English) and start a game with a click
 e2e_start
@@ -29,9 +36,20 @@ if [ "$mode" != timeup ]; then
     [ "$(e2e_pixel "game-stage1-$language" 600 690)" != "$LIME" ] || e2e_fail "stage one's ground has no gap"
     [ "$(e2e_pixel "game-stage1-$language" 820 400)" != "$MAROON" ] || e2e_fail "stage one shows stage two's wall"
 
-    # About 1130 px to the flag at 200 px/s; a longer walk still meets it from the
-    # left and leaves the screen, a short walk back brings the player into view
-    e2e_key_hold d 6.5
+    # About 1130 px to the flag at 200 px/s, 6 s at 30 frames a second or more; a
+    # loaded machine's long frames slow the walk down, so walk until stage two's
+    # wall shows. A longer walk still meets the flag from the left and leaves the
+    # screen, a short walk back brings the player into view
+    xdotool keydown d
+    sleep 5
+    for i in $(seq 60); do
+        e2e_shot game-walk
+        [ "$(e2e_pixel game-walk 820 400)" = "$MAROON" ] && break
+        sleep 0.5
+    done
+    sleep 0.5
+    xdotool keyup d
+    sleep 0.25
     e2e_key_hold a 1
     sleep 0.5
 
@@ -47,39 +65,57 @@ if [ "$mode" != timeup ]; then
     sleep 0.5
     e2e_expect_menu "game-back-$language"
 else
-    # Record from about 170 s in until well after the time-up
-    sleep "$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { print 170 - (now - t0) }')"
+    # Record from about 160 s in until well after the time-up
+    sleep "$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { print 160 - (now - t0) }')"
     e2e_shot game-late
     e2e_expect_pixel game-late 450 600 "$MAROON"
+    late_white=$(white_in_banner game-late)
     recording_start=$(date +%s.%N)
     e2e_record_start timeup
-    sleep 16
+
+    # "Time's up!" in white over the last picture for two seconds: watch for it
+    seen=
+    while awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { exit !(now - t0 < 192) }'; do
+        e2e_shot game-timeup
+        white=$(white_in_banner game-timeup)
+        if [ "$white" -gt $((late_white + 300)) ]; then
+            seen=$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - t0 }')
+            break
+        fi
+        sleep 0.2
+    done
+    [ -n "$seen" ] || e2e_fail "no \"Time's up!\" on screen"
+    e2e_expect_pixel game-timeup 450 600 "$MAROON"
+    echo "time-up text seen $seen s into the game ($white white pixels in its place, $late_white before)"
+
+    sleep "$(awk -v r="$recording_start" -v now="$(date +%s.%N)" 'BEGIN { print 34 - (now - r) }')"
     e2e_record_stop
     e2e_expect_menu game-timeup-menu
 
-    # RMS of each quarter second: the music stays below -20 dBFS, the death sound
-    # starts near -6 dBFS and falls under -15 dBFS after about 1.5 s
+    # The game music up to the time-up, then the death sound alone (the music has
+    # stopped): the loudest 1.2 s near the moment the text was seen, which came
+    # at most its two seconds (and a loaded machine's slow frames) after the sound
     expected=$(awk -v t0="$game_start" -v r="$recording_start" 'BEGIN { printf "%.2f", 180 - (r - t0) }')
-    loud_first=
-    loud_count=0
-    for t in $(seq 0 0.25 15.5); do
-        level=$(e2e_rms "$t" 0.25)
-        if e2e_louder "$level" -15; then
-            loud_count=$((loud_count + 1))
-            [ -n "$loud_first" ] || loud_first=$t
+    seen_at=$(awk -v t0="$game_start" -v r="$recording_start" -v s="$seen" 'BEGIN { printf "%.1f", s - (r - t0) }')
+    music=$(e2e_rms 1 "$(awk -v e="$expected" 'BEGIN { print e - 2 }')")
+    e2e_louder "$music" -45 || e2e_fail "no game music before the time-up (RMS $music dBFS)"
+    death=-200
+    death_start=
+    for t in $(seq "$(awk -v s="$seen_at" 'BEGIN { print s - 3.5 }')" 0.1 "$seen_at"); do
+        level=$(e2e_rms "$t" 1.2)
+        if e2e_louder "$level" "$death"; then
+            death=$level
+            death_start=$t
         fi
     done
-    music=$(e2e_rms 1 4)
-    echo "game music: RMS $music dBFS; loud from $loud_first s for $loud_count quarter seconds, time-up expected at $expected s"
-    e2e_louder "$music" -45 || e2e_fail "no game music before the time-up (RMS $music dBFS)"
-    e2e_louder "$music" -15 && e2e_fail "the game music is as loud as the death sound (RMS $music dBFS)"
-    [ -n "$loud_first" ] || e2e_fail "no death sound in the recording"
-    awk -v a="$loud_first" -v b="$expected" 'BEGIN { exit !(a - b < 3 && b - a < 3) }' ||
-        e2e_fail "the loud stretch begins at $loud_first s, the time-up was due at $expected s"
-    [ "$loud_count" -ge 4 ] && [ "$loud_count" -le 10 ] ||
-        e2e_fail "the loud stretch lasts $loud_count quarter seconds, not the death sound's 1.6 s"
-    peak=$(e2e_peak "$loud_first" 2)
-    echo "death sound: peak $peak dBFS, menu music after it: RMS $(e2e_rms "$(awk -v a="$loud_first" 'BEGIN { print a + 3 }')" 3) dBFS"
+    peak=$(e2e_peak "$death_start" 1.6)
+    over=$(awk -v d="$death" -v m="$music" 'BEGIN { printf "%.1f", d - m }')
+    echo "game music: RMS $music dBFS; death sound from $death_start s (time-up due at $expected s, text seen at $seen_at s):" \
+        "RMS $death dBFS, peak $peak dBFS, $over dB over the music;" \
+        "menu music after it: RMS $(e2e_rms "$(awk -v s="$seen_at" 'BEGIN { print s + 3 }')" 4) dBFS"
+    awk -v o="$over" 'BEGIN { exit !(o >= 4 && o <= 9) }' ||
+        e2e_fail "the death sound stands $over dB over the game music, not about 6 dB"
+    e2e_louder "$peak" -1 && e2e_fail "the death sound peaks at $peak dBFS"
 fi
 
 e2e_key Escape

@@ -33,8 +33,6 @@ inline fake::Script StartInEstonian()
 
 inline int Run(const fake::Script &script, const fake::Setup &setup = fake::Setup{})
 {
-    // A game that ran out of time in an earlier test may still hold its sound
-    ReleaseFinishedGameSound();
     currentLanguage = 0;
     fake::Reset(setup, script);
     return HalvoraMain();

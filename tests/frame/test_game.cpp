@@ -39,19 +39,15 @@ constexpr int FULL_GAME_FRAMES = 10800;
 //----------------------------------------------------------------------------------
 // Running the game and reading what it did
 //----------------------------------------------------------------------------------
-// The held death sound outlives a test; each test starts and ends without one
 class GameTest : public testing::Test {
   protected:
     void SetUp() override { currentLanguage = 1; }
-    void TearDown() override { ReleaseFinishedGameSound(); }
 };
 
 // The game screen alone; a close request in closeFrame ends it, -1 plays to the time-up
 void Play(fake::Script script, int closeFrame, fake::Setup setup = fake::Setup{})
 {
     if (closeFrame >= 0) script.Close(closeFrame);
-    // A death sound held from an earlier run would be released into this one
-    ReleaseFinishedGameSound();
     fake::Reset(setup, script);
     RunGame();
 }
@@ -99,6 +95,13 @@ bool TextDrawnIn(const std::string &text, int frame)
     for (const fake::Call &call : CallsIn("DrawText", frame))
         if (call.text == text) return true;
     return false;
+}
+
+int FirstFrameWith(const std::string &text)
+{
+    for (const fake::Call &call : fake::Calls("DrawText"))
+        if (call.text == text) return call.frame;
+    return -1;
 }
 
 // The stage digit beside the level label, or "" in a frame without one
@@ -289,8 +292,8 @@ TEST_F(GameTest, HeldJumpJumpsAgainAfterEachLanding)
 {
     const std::vector<HeldJumpCase> cases = {
         {"W sounds on its press only", fake::Script().HoldKey(10, 200, KEY_W), 1},
-        {"gamepad button 7 sounds in every frame", fake::Script().HoldPad(10, 200, GAMEPAD_BUTTON_RIGHT_FACE_DOWN),
-         191},
+        {"gamepad button 7 sounds as each jump starts", fake::Script().HoldPad(10, 200, GAMEPAD_BUTTON_RIGHT_FACE_DOWN),
+         4},
     };
     for (const HeldJumpCase &c : cases) {
         Play(c.script, 201);
@@ -317,6 +320,12 @@ TEST_F(GameTest, PressOfWInTheAirOrPausedSoundsWithoutJumping)
         // The gamepad's jump button sounds only in a running game
         {"gamepad button 7 paused", fake::Script().Key(5, KEY_P).HoldPad(10, 12, GAMEPAD_BUTTON_RIGHT_FACE_DOWN), 0.0f,
          0},
+        // Nor in the air, where it starts no jump. W pressed as the pause ends sounds without
+        // jumping and the button then jumps: one sound in the frame
+        {"gamepad button 7 in the air", fake::Script().Key(10, KEY_W).HoldPad(30, 32, GAMEPAD_BUTTON_RIGHT_FACE_DOWN),
+         193.0f, 1},
+        {"gamepad button 7 with W as the pause ends",
+         fake::Script().Key(5, KEY_P).Key(10, KEY_P).Key(10, KEY_W).Pad(10, GAMEPAD_BUTTON_RIGHT_FACE_DOWN), 193.0f, 1},
     };
     for (const SoundOnlyCase &c : cases) {
         Play(c.script, 120);
@@ -451,9 +460,10 @@ TEST_F(GameTest, PausedThroughoutTheGameStillEndsAt180Seconds)
 {
     Play(fake::Script().Key(0, KEY_P), -1);
 
-    EXPECT_NEAR(fake::Frame(), FULL_GAME_FRAMES, 1);
+    const int timeUp = FirstFrameWith("Time's up!");
+    EXPECT_NEAR(timeUp, FULL_GAME_FRAMES, 1);
     EXPECT_TRUE(TextDrawnIn("Pause", 0));
-    EXPECT_TRUE(TextDrawnIn("Pause", fake::Frame() - 1));
+    EXPECT_TRUE(TextDrawnIn("Pause", timeUp - 1));
     EXPECT_EQ(fake::Calls("DrawText").back().text, "Time's up!");
 }
 
@@ -500,18 +510,22 @@ TEST_F(GameTest, EnemyReachesAStandingPlayerAfterAbout350FramesAndStaysRemoved)
 
 TEST_F(GameTest, ContactWithTheEnemysTopAtOrAboveThePlayersChangesNothing)
 {
-    // At ten frames per second S pushes the standing player 36 px down each frame,
-    // below the enemy's top, before the ground rule lifts it again
+    // Only a landing at a low frame rate sinks the player's top below the enemy's: at ten
+    // frames per second, walking right, a jump from frame 18 pushed down by S comes down
+    // 3 px below the enemy's top in frame 46, the first frame the two boxes touch
     fake::Setup setup;
     setup.frameTime = 0.1f;
-    Play(fake::Script().HoldKey(0, 499, KEY_S), 500, setup);
+    Play(fake::Script().HoldKey(0, 99, KEY_D).Key(18, KEY_W).HoldKey(38, 45, KEY_S), 100, setup);
 
     const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
     const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
-    ASSERT_GT(player.at(360).y, enemy.at(360).y);
-    ASSERT_TRUE(Overlap(player.at(360), {32, 64}, enemy.at(360), {32, 32}));
-    // The enemy walks on past the player and out at the left edge
-    EXPECT_FLOAT_EQ(enemy.at(499).x, 400.0f - 499.0f);
+    ASSERT_FALSE(Overlap(player.at(45), {32, 64}, enemy.at(45), {32, 32}));
+    ASSERT_GT(player.at(46).y, 645.0f);
+    // Still walking when drawn in the contact's frame; only the next frame's contact,
+    // from above, removes it
+    EXPECT_FLOAT_EQ(enemy.at(46).x, 400.0f - 46.0f);
+    ASSERT_TRUE(Overlap(player.at(46), {32, 64}, enemy.at(46), {32, 32}));
+    EXPECT_FLOAT_EQ(enemy.at(47).x, -32.0f);
 }
 
 TEST_F(GameTest, EnemyWhoseTopIsLevelWithThePlayersStays)
@@ -730,7 +744,8 @@ TEST_F(GameTest, TimeLineStaysInPlaceAndNeverShowsANegativeValue)
             xs.insert(call.args[0]);
             lines.push_back(call.text);
         }
-    ASSERT_EQ(lines.size(), static_cast<size_t>(fake::Frame()));
+    // One line in every frame, the time-up's frames included
+    ASSERT_EQ(lines.size(), fake::Calls("BeginDrawing").size());
     EXPECT_EQ(xs.size(), 1u);
     EXPECT_EQ(lines.front(), "Time Remaining: 180.0 seconds");
     EXPECT_EQ(lines.back(), "Time Remaining: 0.0 seconds");
@@ -788,58 +803,105 @@ TEST_F(GameTest, HudPauseAndTimeUpTextsInBothLanguages)
 //----------------------------------------------------------------------------------
 // Ways out
 //----------------------------------------------------------------------------------
-TEST_F(GameTest, TimeUpStopsTheMusicPlaysTheDeathSoundAndReleasesTheRest)
+// The last frame the game played, before its time-up
+int LastPlayedFrame()
 {
-    fake::Setup setup;
-    setup.frameTime = 1.0f;
-    Play(fake::Script(), -1, setup);
+    return FirstFrameWith("Time's up!") - 1;
+}
 
+TEST_F(GameTest, TimeUpShowsItsTextOverTheLastPictureForTwoSecondsWithTheDeathSound)
+{
+    // Ten frames a second: 1800 frames of play, then the time-up's
+    fake::Setup setup;
+    setup.frameTime = 0.1f;
+    Play(fake::Script().HoldKey(0, 99, KEY_D), -1, setup);
+
+    const int last = LastPlayedFrame();
+    ASSERT_NEAR(last, 1799, 1);
+    std::vector<int> shown;
+    for (int frame = last + 1; frame <= fake::Frame(); frame++)
+        if (TextDrawnIn("Time's up!", frame)) shown.push_back(frame);
+    // Two seconds of frames, the last one left open for the menu's EndDrawing
+    ASSERT_EQ(shown.size(), 21u);
+    EXPECT_EQ(shown.back(), fake::Frame());
+    EXPECT_TRUE(fake::Calls("DrawText").back().drawingOpen);
+    for (int frame : shown) {
+        // The last picture stands still under the text, its clock at 0.0
+        ASSERT_EQ(TexturesIn(frame), TexturesIn(last)) << frame;
+        ASSERT_EQ(RectanglesIn(frame), RectanglesIn(last)) << frame;
+        ASSERT_TRUE(TextDrawnIn("Time Remaining: 0.0 seconds", frame)) << frame;
+        const fake::Call text = CallsIn("DrawText", frame).back();
+        ASSERT_EQ(text.text, "Time's up!");
+        ASSERT_EQ(text.args, (std::vector<double>{740, 310, 48}));
+        ASSERT_EQ(text.colors[0].g, 255);
+    }
+
+    // The music stops and the death sound starts as the text appears; nothing feeds
+    // the music again, and nothing is released before the two seconds are over
     const int music = ResourceId(fake::Kind::Music, MUSIC_FILE);
     const int death = ResourceId(fake::Kind::Sound, DEATH_FILE);
-    std::vector<std::string> tail;
-    bool afterText = false;
+    std::vector<std::string> sequence;
     for (const fake::Call &call : fake::Calls()) {
-        afterText = afterText || call.text == "Time's up!";
-        if (afterText) tail.push_back(call.name + (call.args.empty() ? "" : " " + std::to_string(int(call.args[0]))));
+        if (call.frame <= last || call.args.empty()) continue;
+        const int id = int(call.args[0]);
+        if (call.name == "EndDrawing") {
+            ASSERT_EQ(std::count(call.args.begin(), call.args.end(), music), 0) << call.frame;
+        } else if (id == music || id == death) {
+            sequence.push_back(call.name + (id == music ? " music" : " death"));
+        }
     }
-    ASSERT_GE(tail.size(), 3u);
-    EXPECT_EQ(tail[1], "StopMusicStream " + std::to_string(music));
-    EXPECT_EQ(tail[2], "PlaySound " + std::to_string(death));
-    // No frame of the game's own is open or opened around the text
-    EXPECT_FALSE(fake::Calls("DrawText").back().drawingOpen);
-    for (const std::string &name : tail) EXPECT_EQ(name.find("Drawing"), std::string::npos) << name;
-    EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{std::string("sound ") + DEATH_FILE});
+    EXPECT_EQ(sequence, (std::vector<std::string>{"StopMusicStream music", "PlaySound death", "UnloadMusicStream music",
+                                                  "UnloadSound death"}));
+    const std::vector<fake::Call> unloads = CallsIn("UnloadSound", fake::Frame());
+    EXPECT_EQ(unloads.size(), 2u);
+    EXPECT_TRUE(fake::Unreleased().empty());
+    EXPECT_TRUE(fake::ReleasedTwice().empty());
+}
+
+TEST_F(GameTest, CloseRequestDuringTheTimeUpLeavesAtOnce)
+{
+    fake::Setup setup;
+    setup.frameTime = 0.1f;
+    Play(fake::Script(), 1805, setup);
+
+    ASSERT_EQ(LastPlayedFrame(), 1799);
+    // The text showed until the request; the request's frame draws nothing and releases everything
+    EXPECT_TRUE(TextDrawnIn("Time's up!", 1804));
+    EXPECT_EQ(fake::Frame(), 1805);
+    EXPECT_EQ(program::CountCalls("BeginDrawing", 1805), 0);
+    EXPECT_FALSE(fake::Calls().back().drawingOpen);
+    EXPECT_TRUE(fake::Unreleased().empty());
     EXPECT_TRUE(fake::ReleasedTwice().empty());
 }
 
 TEST(GameFromMenuTest, TimeUpTextIsPresentedByTheMenusEndDrawing)
 {
-    ReleaseFinishedGameSound();
     const int click = program::FIRST_MENU_FRAME + 2;
     fake::Script script = program::StartInEstonian();
     script.Click(click, 400, 200);
-    program::Quit(script, click + 186);
+    program::Quit(script, click + 188);
     fake::Setup setup;
     setup.frameTime = 1.0f;
     EXPECT_EQ(program::Run(script, setup), 0);
 
+    // At a second a frame: the game's last frame, then two seconds of the text, the
+    // last of them presented by the menu's EndDrawing
+    EXPECT_EQ(DrawnAt(PLAYER_FILE).rbegin()->first, click + 182);
+    EXPECT_EQ(FirstFrameWith("Aeg lõppes"), click + 180);
     const std::vector<fake::Call> &calls = fake::Calls();
-    size_t text = 0;
-    while (text < calls.size() && calls[text].text != "Aeg lõppes") text++;
-    ASSERT_LT(text, calls.size());
-    // After the game's last frame, in the frame that the menu's EndDrawing closes next
-    EXPECT_EQ(DrawnAt(PLAYER_FILE).rbegin()->first, click + 179);
-    EXPECT_EQ(calls[text].frame, click + 180);
+    size_t text = calls.size();
+    while (text > 0 && calls[text - 1].text != "Aeg lõppes") text--;
+    ASSERT_GT(text, 0u);
+    EXPECT_EQ(calls[text - 1].frame, click + 182);
     size_t next = text;
     while (calls[next].name != "BeginDrawing" && calls[next].name != "EndDrawing") next++;
     EXPECT_EQ(calls[next].name, "EndDrawing");
     // The menu goes on with its next frame
     bool menuDrawn = false;
-    for (size_t i = next + 1; i < calls.size() && calls[i].frame == click + 181; i++)
+    for (size_t i = next + 1; i < calls.size() && calls[i].frame == click + 183; i++)
         menuDrawn = menuDrawn || calls[i].text == "Alusta mäng";
     EXPECT_TRUE(menuDrawn);
-    EXPECT_EQ(program::QuestionFrames(), std::vector<int>{click + 186});
-    ReleaseFinishedGameSound();
+    EXPECT_EQ(program::QuestionFrames(), std::vector<int>{click + 188});
 }
 
 struct CloseCase {
@@ -899,7 +961,6 @@ std::vector<std::string> OpeningFrames(size_t gameStart, int frames)
 
 TEST(GameFromMenuTest, SecondGameStartsFromEveryStartValue)
 {
-    ReleaseFinishedGameSound();
     const int first = program::FIRST_MENU_FRAME + 2;
     const int second = first + 440;
     fake::Script script = program::StartInEstonian();
@@ -926,45 +987,40 @@ TEST(GameFromMenuTest, SecondGameStartsFromEveryStartValue)
               firstGame.end());
 }
 
-TEST(GameFromMenuTest, EachFinishedGamesDeathSoundIsReleasedOnceAndOneAtMost)
+TEST(GameFromMenuTest, EveryGameReleasesAllItLoadedOnEitherWayOut)
 {
-    ReleaseFinishedGameSound();
-    // Four games: to the time-up, to the time-up, closed, to the time-up
+    // Three games: to the time-up, closed while playing, closed during the time-up's text
     const int first = program::FIRST_MENU_FRAME + 2;
+    const int second = first + 185;
+    const int third = second + 15;
     fake::Script script = program::StartInEstonian();
-    script.Click(first, 400, 200).Click(first + 183, 400, 200).Click(first + 366, 400, 200);
-    script.Key(first + 376, KEY_ESCAPE).Click(first + 379, 400, 200);
-    program::Quit(script, first + 562);
+    script.Click(first, 400, 200).Click(second, 400, 200).Key(second + 10, KEY_ESCAPE);
+    script.Click(third, 400, 200).Key(third + 181, KEY_ESCAPE);
+    program::Quit(script, third + 185);
     fake::Setup setup;
     setup.frameTime = 1.0f;
     program::Run(script, setup);
 
-    const std::set<int> deathSounds = ResourceIds(fake::Kind::Sound, DEATH_FILE);
-    ASSERT_EQ(deathSounds.size(), 4u);
-    ASSERT_EQ(fake::Calls("PlaySound").size(), 3u);
+    ASSERT_EQ(ResourceIds(fake::Kind::Sound, DEATH_FILE).size(), 3u);
+    ASSERT_EQ(fake::Calls("PlaySound").size(), 2u);
+    ASSERT_TRUE(TextDrawnIn("Aeg lõppes", third + 180));
 
-    // Played but not yet released, call by call: a finished game's sound is held to
-    // the next game's end, the last one to shut-down, before the audio device closes
-    std::set<int> held;
-    std::vector<int> releaseFrames;
-    bool deviceClosed = false;
+    // Each game's resources are released within the game, before the menu draws again
+    std::set<int> gameIds;
+    for (const std::string file :
+         {PLAYER_FILE, ENEMY_FILE, PLATFORM_FILE, FLAG_FILE, MUSIC_FILE, JUMP_FILE, DEATH_FILE})
+        for (fake::Kind kind : {fake::Kind::Texture, fake::Kind::Image, fake::Kind::Sound, fake::Kind::Music})
+            for (int id : ResourceIds(kind, file)) gameIds.insert(id);
+    std::set<int> loaded;
     for (const fake::Call &call : fake::Calls()) {
-        if (call.name == "CloseAudioDevice") deviceClosed = true;
-        if (call.args.empty() || deathSounds.count(int(call.args[0])) == 0) continue;
-        if (call.name == "PlaySound") held.insert(int(call.args[0]));
-        if (call.name == "UnloadSound" && held.erase(int(call.args[0])) > 0) {
-            EXPECT_FALSE(deviceClosed);
-            releaseFrames.push_back(call.frame);
+        if (call.name.rfind("Load", 0) == 0 && !call.args.empty() && gameIds.count(int(call.args.back())) > 0)
+            loaded.insert(int(call.args.back()));
+        if (call.name.rfind("Unload", 0) == 0) loaded.erase(int(call.args[0]));
+        if (call.name == "DrawText" && call.text == "Alusta mäng") {
+            ASSERT_TRUE(loaded.empty()) << call.frame;
         }
-        EXPECT_LE(held.size(), 1u);
     }
-    // The second game's time-up, the third game's close, the answer J
-    EXPECT_EQ(releaseFrames, (std::vector<int>{first + 363, first + 376, first + 563}));
     EXPECT_TRUE(fake::Unreleased().empty());
-    EXPECT_TRUE(fake::ReleasedTwice().empty());
-
-    // Asking again after shut-down releases nothing more
-    ReleaseFinishedGameSound();
     EXPECT_TRUE(fake::ReleasedTwice().empty());
 }
 
@@ -1042,6 +1098,75 @@ TEST_F(GameTest, GroundFlagAndHudFollowTheWindowSize)
             if (i != 9 && i != 10) expected.y += c.height - 720;
             EXPECT_EQ(stageTwo[i + 2], expected) << size << " shape " << i + 1;
         }
+    }
+}
+
+//----------------------------------------------------------------------------------
+// Long frames
+//----------------------------------------------------------------------------------
+struct FrameTimeCase {
+    const char *name;
+    float seconds;
+    bool once; // one long frame at a moment that matters, 60 frames per second around it
+};
+
+const std::vector<FrameTimeCase> FRAME_TIMES = {
+    {"60 fps", 1.0f / 60.0f, false}, {"10 fps", 0.1f, false},         {"5 fps", 0.2f, false},
+    {"2 fps", 0.5f, false},          {"one 0.5 s frame", 0.5f, true},
+};
+
+fake::Script WithFrameTimes(fake::Script script, const FrameTimeCase &c, int longFrame)
+{
+    if (c.once) return script.FrameTime(longFrame, longFrame, c.seconds);
+    return script.FrameTime(0, 1000, c.seconds);
+}
+
+TEST_F(GameTest, StandingPlayerAndPlatformKeepTheirPlacesAtAnyFrameRate)
+{
+    for (const FrameTimeCase &c : FRAME_TIMES) {
+        Play(WithFrameTimes(fake::Script(), c, 20), 60);
+        float lowest = 0.0f;
+        float highest = 1000.0f;
+        for (const auto &[frame, position] : DrawnAt(PLAYER_FILE)) {
+            lowest = std::max(lowest, position.y);
+            highest = std::min(highest, position.y);
+        }
+        // At most one short frame's fall below the line before the ground rule lifts it
+        EXPECT_GE(highest, GROUND_LINE) << c.name;
+        EXPECT_LT(lowest, GROUND_LINE + 2.0f) << c.name;
+        // The platform passes an end of its path by one short frame's step at most
+        float leftmost = 1000.0f;
+        float rightmost = 0.0f;
+        for (const auto &[frame, position] : DrawnAt(PLATFORM_FILE)) {
+            leftmost = std::min(leftmost, position.x);
+            rightmost = std::max(rightmost, position.x);
+        }
+        EXPECT_GE(leftmost, 446.0f) << c.name;
+        EXPECT_LE(rightmost, 604.0f) << c.name;
+    }
+}
+
+TEST_F(GameTest, JumpStillRisesAndLandsAtAnyFrameRate)
+{
+    for (const FrameTimeCase &c : FRAME_TIMES) {
+        // The long frame is the jump's first
+        Play(WithFrameTimes(fake::Script().Key(10, KEY_W), c, 10), 200);
+        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        EXPECT_GT(HighestRise(player), 180.0f) << c.name;
+        EXPECT_LT(HighestRise(player), 201.0f) << c.name;
+        EXPECT_EQ(Landings(player, 10).size(), 1u) << c.name;
+    }
+}
+
+TEST_F(GameTest, WalkingReachesTheFlagAtAnyFrameRate)
+{
+    for (const FrameTimeCase &c : FRAME_TIMES) {
+        // At 60 frames per second the walk touches the flag in frame 339; the long frame comes just before
+        Play(WithFrameTimes(fake::Script().HoldKey(0, 399, KEY_D), c, 338), 400);
+        EXPECT_GT(FirstFlagContact(), 0) << c.name;
+        bool stageTwo = false;
+        for (int frame = 0; frame < 400; frame++) stageTwo = stageTwo || StageDigit(frame) == "2";
+        EXPECT_TRUE(stageTwo) << c.name;
     }
 }
 

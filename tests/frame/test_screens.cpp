@@ -60,6 +60,9 @@ std::string Shown(const fake::Call &call)
     if (call.name == "DrawText")
         return "text " + text + " " + At(a[0], a[1]) + " size " + Number(a[2]) + " " + ColorName(call.colors[0]) +
                " in default font";
+    if (call.name == "DrawRectangle")
+        return "rectangle " + At(a[0], a[1]) + " " + Number(a[2]) + " x " + Number(a[3]) + " " +
+               ColorName(call.colors[0]);
     if (call.name == "DrawRectangleV")
         return "box " + At(a[0], a[1]) + " " + Number(a[2]) + " x " + Number(a[3]) + " " + ColorName(call.colors[0]);
     if (call.name == "DrawRectangleLinesEx")
@@ -477,6 +480,7 @@ TEST_F(ScreenFrameTest, HelpLayoutFollowsWindowSizeWithBackButtonFixed)
          720,
          {
              "clear WHITE",
+             "rectangle (0, 0) 1280 x 720 WHITE",
              "text \"How to play the game?\" (426.67, 90) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
              "text \"" + notice + "\" (160, 180) size 48 spacing 0 BLACK in fondid/GLECB.TTF",
              "text \"Keys:\" (568.89, 230) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
@@ -498,6 +502,7 @@ TEST_F(ScreenFrameTest, HelpLayoutFollowsWindowSizeWithBackButtonFixed)
          768,
          {
              "clear WHITE",
+             "rectangle (0, 0) 1366 x 768 WHITE",
              "text \"How to play the game?\" (455.33, 96) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
              "text \"" + notice + "\" (170.75, 192) size 48 spacing 0 BLACK in fondid/GLECB.TTF",
              "text \"Keys:\" (607.11, 242) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
@@ -536,6 +541,42 @@ TEST_F(ScreenFrameTest, HelpFollowsTheMenusSwitchToFullscreen)
     EXPECT_EQ(help[0], "text \"Kuidas mängida mängu?\" (640, 135) size 72 spacing 0 BLACK in fondid/GLECB.TTF");
     EXPECT_EQ(help[12], "text \"Paus\" (928.33, 570) size 72 spacing 0 BLACK in fondid/GLECB.TTF");
     EXPECT_EQ(help[13], "text \"Tagasi\" (125, 45) size 72 spacing 0 BLACK in fondid/GLECB.TTF");
+}
+
+TEST_F(ScreenFrameTest, HelpsFirstFrameCoversWhatTheMenuDrewInIt)
+{
+    // The screen opens inside the menu's frame, whose shapes are already queued and
+    // survive ClearBackground; the window-sized white rectangle hides them
+    struct Case {
+        const char *name;
+        bool fullscreen;
+        std::string cover;
+    };
+    const Case cases[] = {
+        {"window", false, "rectangle (0, 0) 1280 x 720 WHITE"},
+        {"fullscreen", true, "rectangle (0, 0) 1920 x 1080 WHITE"},
+    };
+    for (const Case &c : cases) {
+        fake::Script script = program::StartInEstonian();
+        if (c.fullscreen) script.Key(2, KEY_SPACE);
+        script.Click(4, 10.0f, 10.0f).Key(6, KEY_ESCAPE);
+        program::Quit(script, 8);
+        ASSERT_EQ(program::Run(script), 0) << c.name;
+
+        std::vector<std::string> menu;
+        std::vector<std::string> help;
+        int begins = 0;
+        for (const fake::Call &call : fake::Calls()) {
+            if (call.frame != 4) continue;
+            if (call.name == "BeginDrawing") begins++;
+            if (IsDrawing(call)) (begins == 1 ? menu : help).push_back(Shown(call));
+        }
+        ASSERT_EQ(begins, 2) << c.name;
+        EXPECT_EQ(std::count(menu.begin(), menu.end(), "DrawRectangleRounded"), 2) << c.name;
+        ASSERT_GE(help.size(), 2u) << c.name;
+        EXPECT_EQ(help[0], "clear WHITE") << c.name;
+        EXPECT_EQ(help[1], c.cover) << c.name;
+    }
 }
 
 TEST_F(ScreenFrameTest, CreditsStayFixedAtEveryWindowSizeWithNamesInDefaultFont)

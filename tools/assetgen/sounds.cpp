@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -20,11 +21,12 @@ namespace {
 constexpr int SAMPLE_RATE = 44100;
 constexpr float TWO_PI = 6.28318531f;
 
-// Levels in dBFS. The effects peak below the -1 dBFS ceiling with room for the
-// small overshoot of MP3 decoding; the music is set by its average (RMS)
-// level, as that is what the ear compares, well under the effects.
+// Levels in dBFS, set by the average (RMS) level, as that is what the ear
+// compares: every effect 6 dB above the music, clear over it without startling.
+// At these levels every file peaks below the -1 dBFS ceiling, with room for the
+// small overshoot of MP3 decoding.
 constexpr float MUSIC_RMS_DB = -24.0f;
-constexpr float EFFECT_PEAK_DB = -3.0f;
+constexpr float EFFECT_RMS_DB = MUSIC_RMS_DB + 6.0f;
 
 constexpr const char *LAME_OPTIONS = "--quiet --noreplaygain -m m -b 96 -q 2";
 
@@ -148,15 +150,6 @@ void AddNote(std::vector<float> &ring, Voice voice, int start, float seconds, fl
     }
 }
 
-void ScaleToPeak(std::vector<float> &samples, float peakDb)
-{
-    float peak = 0.0f;
-    for (const float s : samples) peak = std::max(peak, std::fabs(s));
-    if (peak <= 0.0f) return;
-    const float gain = std::pow(10.0f, peakDb / 20.0f) / peak;
-    for (float &s : samples) s *= gain;
-}
-
 void ScaleToRms(std::vector<float> &samples, float rmsDb)
 {
     double sum = 0.0;
@@ -213,12 +206,19 @@ bool WriteMp3(const std::string &path, const std::vector<float> &samples, const 
     return ok;
 }
 
-// The menu theme: calm, 90 beats a minute, twelve bars of F major.
+// The menu theme: calm, 90 beats a minute, in F major. Three sections of twelve
+// bars, 96 s in all: the tune on the flute, a quieter middle turning to D minor
+// with its own tune, and the tune again an octave up on bells over a new
+// arpeggio.
 constexpr float MENU_BPM = 90.0f;
-constexpr int MENU_BARS = 12;
-constexpr Chord MENU_CHORDS[MENU_BARS] = {
+constexpr int MENU_SECTION_BARS = 12;
+constexpr Chord MENU_CHORDS[MENU_SECTION_BARS] = {
     {41, 57, 60}, {38, 53, 57}, {46, 50, 53}, {48, 52, 55}, {41, 57, 60}, {45, 52, 57},
     {46, 50, 53}, {48, 52, 55}, {38, 53, 57}, {46, 50, 53}, {43, 50, 55}, {48, 52, 55},
+};
+constexpr Chord MENU_MIDDLE_CHORDS[MENU_SECTION_BARS] = {
+    {38, 53, 57}, {46, 50, 53}, {41, 57, 60}, {48, 52, 55}, {38, 53, 57}, {45, 52, 57},
+    {46, 50, 53}, {45, 52, 57}, {38, 53, 57}, {43, 50, 55}, {46, 50, 53}, {48, 52, 55},
 };
 constexpr Note MENU_MELODY[] = {
     {0, 2, 72},  {2, 1, 69},  {3, 1, 70},  {4, 3, 69},  {7, 1, 65},  {8, 1, 67},  {9, 1, 69},
@@ -226,37 +226,78 @@ constexpr Note MENU_MELODY[] = {
     {24, 1, 70}, {25, 1, 72}, {26, 2, 74}, {28, 4, 72}, {32, 2, 74}, {34, 1, 72}, {35, 1, 69},
     {36, 2, 70}, {38, 2, 74}, {40, 2, 72}, {42, 1, 70}, {43, 1, 67}, {44, 2, 67}, {46, 1.5f, 64},
 };
+constexpr Note MENU_MIDDLE_MELODY[] = {
+    {0, 3, 69},  {3, 1, 65},  {4, 2, 67},  {6, 2, 65},  {8, 3, 65},  {11, 1, 64}, {12, 4, 67},
+    {16, 3, 69}, {19, 1, 72}, {20, 2, 69}, {22, 2, 67}, {24, 3, 65}, {27, 1, 64}, {28, 4, 64},
+    {32, 3, 62}, {35, 1, 65}, {36, 2, 67}, {38, 2, 70}, {40, 3, 69}, {43, 1, 67}, {44, 4, 67},
+};
 // Chord tones of the arpeggio for each eighth of a bar: 0 to 2 the triad, 3 the
 // root an octave up.
-constexpr int MENU_ARPEGGIO[8] = {0, 1, 2, 1, 3, 2, 1, 2};
+using Arpeggio = int[8];
+constexpr Arpeggio MENU_ARPEGGIO = {0, 1, 2, 1, 3, 2, 1, 2};
+constexpr Arpeggio MENU_MIDDLE_ARPEGGIO = {0, 2, 1, 2, 0, 2, 1, 2};
+constexpr Arpeggio MENU_LAST_ARPEGGIO = {3, 2, 1, 0, 1, 2, 3, 2};
 
-std::vector<float> MenuTheme()
+struct MenuSection {
+    const Chord *chords;
+    const Note *melody;
+    int melodyNotes;
+    const int *arpeggio;
+    Voice melodyVoice;
+    int transpose; // semitones added to the melody
+    float melodyGain;
+    float accompanyGain; // pad, bass and bells
+};
+
+void AddMenuSection(std::vector<float> &ring, int firstBar, const MenuSection &section)
 {
     const float beat = 60.0f / MENU_BPM;
-    std::vector<float> ring(static_cast<size_t>(Samples(MENU_BARS * 4 * beat)), 0.0f);
-    for (int bar = 0; bar < MENU_BARS; bar++) {
-        const Chord chord = MENU_CHORDS[bar];
-        const int barStart = Samples(bar * 4 * beat);
+    const float gain = section.accompanyGain;
+    for (int bar = 0; bar < MENU_SECTION_BARS; bar++) {
+        const Chord chord = section.chords[bar];
+        const int barStart = Samples((firstBar + bar) * 4 * beat);
         for (const int tone : {chord.third, chord.fifth, chord.root + 24}) {
-            AddNote(ring, Voice::PAD, barStart, 4 * beat - 0.3f, Frequency(tone), 0.06f);
+            AddNote(ring, Voice::PAD, barStart, 4 * beat - 0.3f, Frequency(tone), 0.06f * gain);
         }
-        AddNote(ring, Voice::BASS, barStart, 2 * beat - 0.1f, Frequency(chord.root), 0.22f);
-        AddNote(ring, Voice::BASS, barStart + Samples(2 * beat), 2 * beat - 0.1f, Frequency(chord.root + 7), 0.18f);
+        AddNote(ring, Voice::BASS, barStart, 2 * beat - 0.1f, Frequency(chord.root), 0.22f * gain);
+        AddNote(ring, Voice::BASS, barStart + Samples(2 * beat), 2 * beat - 0.1f, Frequency(chord.root + 7),
+                0.18f * gain);
         const int tones[4] = {chord.third + 12, chord.fifth + 12, chord.root + 36, chord.third + 24};
         for (int eighth = 0; eighth < 8; eighth++) {
             AddNote(ring, Voice::BELL, barStart + Samples(eighth * beat / 2), 0.1f,
-                    Frequency(tones[MENU_ARPEGGIO[eighth]]), 0.07f);
+                    Frequency(tones[section.arpeggio[eighth]]), 0.07f * gain);
         }
     }
-    for (const Note &note : MENU_MELODY) {
-        AddNote(ring, Voice::FLUTE, Samples(note.beat * beat), note.length * beat - 0.05f, Frequency(note.midi), 0.2f);
+    const int firstBeat = firstBar * 4;
+    for (int i = 0; i < section.melodyNotes; i++) {
+        const Note &note = section.melody[i];
+        AddNote(ring, section.melodyVoice, Samples((firstBeat + note.beat) * beat), note.length * beat - 0.05f,
+                Frequency(note.midi + section.transpose), section.melodyGain);
+    }
+}
+
+std::vector<float> MenuTheme()
+{
+    constexpr int MELODY_NOTES = static_cast<int>(std::size(MENU_MELODY));
+    constexpr int MIDDLE_NOTES = static_cast<int>(std::size(MENU_MIDDLE_MELODY));
+    const MenuSection sections[] = {
+        {MENU_CHORDS, MENU_MELODY, MELODY_NOTES, MENU_ARPEGGIO, Voice::FLUTE, 0, 0.2f, 1.0f},
+        {MENU_MIDDLE_CHORDS, MENU_MIDDLE_MELODY, MIDDLE_NOTES, MENU_MIDDLE_ARPEGGIO, Voice::FLUTE, -12, 0.24f, 0.8f},
+        {MENU_CHORDS, MENU_MELODY, MELODY_NOTES, MENU_LAST_ARPEGGIO, Voice::BELL, 12, 0.14f, 1.0f},
+    };
+    const float beat = 60.0f / MENU_BPM;
+    const int bars = MENU_SECTION_BARS * static_cast<int>(std::size(sections));
+    std::vector<float> ring(static_cast<size_t>(Samples(bars * 4 * beat)), 0.0f);
+    for (int i = 0; i < static_cast<int>(std::size(sections)); i++) {
+        AddMenuSection(ring, i * MENU_SECTION_BARS, sections[i]);
     }
     ScaleToRms(ring, MUSIC_RMS_DB);
     return ring;
 }
 
-// The game theme: upbeat, 120 beats a minute, sixteen bars of C major with
-// drums; the melody is written in eighths.
+// The game theme: upbeat, 120 beats a minute, in C major with drums; the melody
+// is written in eighths. Three sections of sixteen bars, 96 s in all: the tune,
+// a middle round A minor, the tune again an octave down over a driving groove.
 constexpr float GAME_BPM = 120.0f;
 constexpr int GAME_BARS = 16;
 constexpr int GAME_ROOTS[GAME_BARS] = {36, 43, 45, 41, 36, 43, 41, 43, 45, 41, 36, 43, 36, 43, 45, 41};
@@ -304,31 +345,79 @@ constexpr Note GAME_ENDINGS[] = {
 };
 // Where phrase A (three bars) starts, in eighths: bars 0, 4 and 12.
 constexpr int GAME_PHRASE_A_STARTS[] = {0, 32, 96};
+constexpr int GAME_SECTION_BARS = 16;
+
+// The middle section: sixteen bars round A minor, drums thinned out for the first
+// eight, and a riff of roots, fifths and octaves on the lead.
+constexpr int GAME_MIDDLE_ROOTS[GAME_BARS] = {45, 41, 43, 36, 45, 41, 43, 43, 41, 43, 45, 45, 41, 43, 36, 43};
+constexpr int GAME_RIFF[8] = {0, 7, 12, 7, 0, 7, 12, 19};
+
+// How a section's rhythm section plays: the tune's groove, the middle's (thin
+// for its first eight bars), or the last section's driving one, a kick on every
+// beat under a bass walking root, fifth, octave, fifth.
+enum class Groove { TUNE, MIDDLE, DRIVING };
+constexpr int WALKING_BASS[4] = {0, 7, 12, 7};
+
+void AddGameDrums(std::vector<float> &ring, int firstBar, const int *roots, Groove groove)
+{
+    const float eighth = 60.0f / GAME_BPM / 2;
+    for (int bar = 0; bar < GAME_SECTION_BARS; bar++) {
+        const int root = roots[bar];
+        const bool sparse = groove == Groove::MIDDLE && bar < GAME_SECTION_BARS / 2;
+        const bool driving = groove == Groove::DRIVING;
+        for (int e = 0; e < 8; e++) {
+            const int at = Samples(((firstBar + bar) * 8 + e) * eighth);
+            // Bass: root, root, octave, root, and so on.
+            const int bassStep = driving ? WALKING_BASS[e % 4] : ((e % 4 == 2) ? 12 : 0);
+            AddNote(ring, Voice::BASS, at, eighth * 0.8f, Frequency(root + bassStep), 0.25f);
+            AddNote(ring, Voice::HAT, at, 0.05f, 0.0f, (e % 2 == 1) ? 0.22f : 0.14f);
+            const bool kick = driving ? (e % 2 == 0) : (e == 0 || (!sparse && (e == 4 || (e == 5 && bar % 2 == 1))));
+            if (kick) AddNote(ring, Voice::KICK, at, 0.2f, 0.0f, 0.55f);
+            if (!sparse && (e == 2 || e == 6)) AddNote(ring, Voice::SNARE, at, 0.15f, 0.0f, 0.3f);
+        }
+    }
+}
 
 std::vector<float> GameTheme()
 {
     const float beat = 60.0f / GAME_BPM;
     const float eighth = beat / 2;
-    std::vector<float> ring(static_cast<size_t>(Samples(GAME_BARS * 4 * beat)), 0.0f);
-    for (int bar = 0; bar < GAME_BARS; bar++) {
-        const int root = GAME_ROOTS[bar];
-        for (int e = 0; e < 8; e++) {
-            const int at = Samples((bar * 8 + e) * eighth);
-            // Bass: root, root, octave, root, and so on.
-            AddNote(ring, Voice::BASS, at, eighth * 0.8f, Frequency(root + ((e % 4 == 2) ? 12 : 0)), 0.25f);
-            AddNote(ring, Voice::HAT, at, 0.05f, 0.0f, (e % 2 == 1) ? 0.22f : 0.14f);
-            if (e == 0 || e == 4 || (e == 5 && bar % 2 == 1)) AddNote(ring, Voice::KICK, at, 0.2f, 0.0f, 0.55f);
-            if (e == 2 || e == 6) AddNote(ring, Voice::SNARE, at, 0.15f, 0.0f, 0.3f);
+    constexpr int SECTIONS = 3;
+    std::vector<float> ring(static_cast<size_t>(Samples(SECTIONS * GAME_SECTION_BARS * 4 * beat)), 0.0f);
+    auto addLead = [&](const Note &note, int offsetEighths, float gain) {
+        AddNote(ring, Voice::LEAD, Samples((note.beat + offsetEighths) * eighth), note.length * eighth - 0.04f,
+                Frequency(note.midi), gain);
+    };
+
+    // The first and the last section play the tune, the last one an octave down
+    // over the driving groove
+    for (const int section : {0, 2}) {
+        const int firstBar = section * GAME_SECTION_BARS;
+        const int transpose = (section == 2) ? -12 : 0;
+        AddGameDrums(ring, firstBar, GAME_ROOTS, (section == 2) ? Groove::DRIVING : Groove::TUNE);
+        for (const int start : GAME_PHRASE_A_STARTS) {
+            for (const Note &note : GAME_PHRASE_A) {
+                addLead(Note{note.beat, note.length, note.midi + transpose}, firstBar * 8 + start, 0.16f);
+            }
+        }
+        for (const Note &note : GAME_ENDINGS) {
+            addLead(Note{note.beat, note.length, note.midi + transpose}, firstBar * 8, 0.16f);
         }
     }
-    auto addLead = [&](const Note &note, int offsetEighths) {
-        AddNote(ring, Voice::LEAD, Samples((note.beat + offsetEighths) * eighth), note.length * eighth - 0.04f,
-                Frequency(note.midi), 0.16f);
-    };
-    for (const int start : GAME_PHRASE_A_STARTS) {
-        for (const Note &note : GAME_PHRASE_A) addLead(note, start);
+
+    const int middle = GAME_SECTION_BARS;
+    AddGameDrums(ring, middle, GAME_MIDDLE_ROOTS, Groove::MIDDLE);
+    for (int bar = 0; bar < GAME_SECTION_BARS; bar++) {
+        const int root = GAME_MIDDLE_ROOTS[bar] + 24;
+        // Every fourth bar holds one long note, to breathe
+        if (bar % 4 == 3) {
+            addLead(Note{0.0f, 6.0f, root + 12}, (middle + bar) * 8, 0.13f);
+            continue;
+        }
+        for (int e = 0; e < 8; e++)
+            addLead(Note{static_cast<float>(e), 1.0f, root + GAME_RIFF[e]}, (middle + bar) * 8, 0.13f);
     }
-    for (const Note &note : GAME_ENDINGS) addLead(note, 0);
+
     ScaleToRms(ring, MUSIC_RMS_DB);
     return ring;
 }
@@ -343,7 +432,7 @@ std::vector<float> Ding()
                  (std::sin(TWO_PI * 1760.0f * t) + 0.3f * std::sin(TWO_PI * 1760.0f * 2.76f * t));
     }
     FadeOut(out, 0.03f);
-    ScaleToPeak(out, EFFECT_PEAK_DB);
+    ScaleToRms(out, EFFECT_RMS_DB);
     return out;
 }
 
@@ -359,7 +448,7 @@ std::vector<float> Jump()
         out[i] = std::min(1.0f, t / 0.005f) * std::exp(-t * 7.0f) * SoftSquare(phase, frequency);
     }
     FadeOut(out, 0.04f);
-    ScaleToPeak(out, EFFECT_PEAK_DB);
+    ScaleToRms(out, EFFECT_RMS_DB);
     return out;
 }
 
@@ -383,7 +472,7 @@ std::vector<float> TimeUp()
         }
     }
     FadeOut(out, 0.05f);
-    ScaleToPeak(out, EFFECT_PEAK_DB);
+    ScaleToRms(out, EFFECT_RMS_DB);
     return out;
 }
 
