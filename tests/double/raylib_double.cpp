@@ -250,9 +250,15 @@ using fake::state;
 void InitWindow(int width, int height, const char *title)
 {
     Record("InitWindow", title, {double(width), double(height)});
-    state.windowOpen = true;
+    state.windowOpen = !state.setup.noDisplay;
     state.width = width;
     state.height = height;
+}
+
+bool IsWindowReady(void)
+{
+    Record("IsWindowReady");
+    return state.windowOpen;
 }
 
 void CloseWindow(void)

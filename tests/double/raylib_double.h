@@ -72,6 +72,7 @@ struct Setup {
         {"pilt/help1.png", {50, 50}},     {"pilt/helijavaikne.png", {64, 64}},
     };
     std::set<std::string> missingFiles;
+    bool noDisplay = false; // InitWindow fails, as with no X server to talk to
 };
 
 // The script asked for more frames than Setup::maxFrames.

@@ -141,14 +141,15 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
     program::Run(script);
 
     const std::vector<fake::Call> &calls = fake::Calls();
-    ASSERT_GE(calls.size(), 3u);
+    ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[0].name, "InitWindow");
     EXPECT_EQ(calls[0].text, "Halvora");
     EXPECT_EQ(calls[0].args, (std::vector<double>{1280, 720}));
-    EXPECT_EQ(calls[1].name, "SetWindowState");
-    EXPECT_EQ(calls[1].args, std::vector<double>{FLAG_VSYNC_HINT});
-    EXPECT_EQ(calls[2].name, "SetTargetFPS");
-    EXPECT_EQ(calls[2].args, std::vector<double>{60});
+    EXPECT_EQ(calls[1].name, "IsWindowReady");
+    EXPECT_EQ(calls[2].name, "SetWindowState");
+    EXPECT_EQ(calls[2].args, std::vector<double>{FLAG_VSYNC_HINT});
+    EXPECT_EQ(calls[3].name, "SetTargetFPS");
+    EXPECT_EQ(calls[3].args, std::vector<double>{60});
 
     std::vector<std::string> loads;
     for (const fake::Call &call : calls)
