@@ -157,7 +157,7 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
             std::string entry = call.name + " " + call.text;
             if (call.name == "ImageResize")
                 entry += std::to_string(int(call.args[1])) + "x" + std::to_string(int(call.args[2]));
-            if (call.name == "LoadFontEx")
+            if (call.name == "LoadFontFromMemory")
                 entry += " " + std::to_string(int(call.args[0])) + " " + std::to_string(int(call.args[2]));
             loads.push_back(entry);
         }
@@ -166,8 +166,10 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
         "LoadTexture pilt/cross1.png",
         "LoadTexture pilt/help1.png",
         "LoadTexture pilt/taust.png",
-        "LoadFontEx fondid/MAIAN.TTF 72 250",
-        "LoadFontEx fondid/CHILLER.TTF 100 250",
+        "LoadFileData fondid/MAIAN.TTF",
+        "LoadFontFromMemory fondid/MAIAN.TTF 72 250",
+        "LoadFileData fondid/CHILLER.TTF",
+        "LoadFontFromMemory fondid/CHILLER.TTF 100 250",
         "LoadMusicStream muusika/esialgne.mp3",
         "LoadImage pilt/taht.png",
         "ImageResize 70x70",
