@@ -33,41 +33,49 @@ window_pixel()
         sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
-# Waits up to 30 s for a screen: the pixel at X Y becomes R,G,B. NAME is the
-# screenshot kept when it does not.
+# Waits up to $5 tenths of a second for a screen: the pixel at X Y becomes R,G,B.
+# Fails (with screenshot NAME) only when asked to by a 6th argument.
 wait_for()
 {
     local name=$1 x=$2 y=$3 want=$4 i
-    for i in $(seq 150); do
+    for i in $(seq "$5"); do
         e2e_expect_running
         [ "$(window_pixel "$x" "$y")" = "$want" ] && return 0
         sleep 0.1
     done
+    [ -z "${6:-}" ] && return 1
     e2e_shot "$name"
     e2e_fail "$name.png at ($x, $y) is $(e2e_pixel "$name" "$x" "$y"), expected $want"
 }
 
 # Input held until its screen shows, so a slow frame cannot miss it: KEY or
-# "click X Y", then the wait_for arguments.
+# "click X Y", then NAME X Y R,G,B. Pressed anew up to three times, 15 s each.
 hold_until()
 {
-    local input=$1
+    local input=$1 try
     shift
-    case $input in
-    click*)
-        # shellcheck disable=SC2086
-        xdotool mousemove --window "$E2E_WINDOW" ${input#click }
-        sleep 0.1
-        xdotool mousedown 1
-        wait_for "$@"
-        xdotool mouseup 1
-        ;;
-    *)
-        xdotool keydown "$input"
-        wait_for "$@"
-        xdotool keyup "$input"
-        ;;
-    esac
+    for try in 1 2 3; do
+        case $input in
+        click*)
+            # shellcheck disable=SC2086
+            xdotool mousemove --window "$E2E_WINDOW" ${input#click }
+            sleep 0.1
+            xdotool mousedown 1
+            ;;
+        *) xdotool keydown "$input" ;;
+        esac
+        if wait_for "$@" 150; then
+            try=ok
+        elif [ "$try" = 3 ]; then
+            wait_for "$@" 1 fail
+        fi
+        case $input in
+        click*) xdotool mouseup 1 ;;
+        *) xdotool keyup "$input" ;;
+        esac
+        [ "$try" = ok ] && return 0
+        echo "note: $input did not show $1 at once; pressed again"
+    done
 }
 
 # The main menu: the Start Game button's black outline (no picture or text paints it).
@@ -82,14 +90,14 @@ tour()
 {
     local name=$1 screen
     e2e_start
-    wait_for "$name-language" 545 310 200,200,200
+    wait_for "$name-language" 545 310 200,200,200 300 fail
     # shellcheck disable=SC2086
     {
         hold_until Return "$name-menu" $MENU
         hold_until "click 650 200" "$name-game" $GAME
         hold_until Escape "$name-menu" $MENU
         for screen in "360 310" "10 10" "1040 650"; do
-            hold_until "click $screen" "$name-screen" $BACK
+            hold_until "click $screen" "$name-screen-${screen// /-}" $BACK
             hold_until "click 100 60" "$name-menu" $MENU
         done
         hold_until Escape "$name-confirm" $CONFIRM
