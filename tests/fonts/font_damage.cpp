@@ -6,12 +6,17 @@
 // the loader, as the game did before. The texture upload is left out: it needs a
 // window, and it never sees the file's bytes.
 //
+// "mutate" instead takes the double's small font and changes a few of its bytes at
+// random, COUNT times over: whatever the check lets through must load cleanly too.
+//
 // Usage: font_damage checked|unchecked[-DAMAGE] SIZE WORKDIR FONT...
+//        font_damage mutate SIZE WORKDIR COUNT
 // In checked mode it fails unless every intact font loads and every damaged one is
 // refused. "unchecked-half" and the like try one damage alone, since the loader may
 // crash on it.
 
 #include "resources/resources.h"
+#include "tiny_font.h"
 
 #include <raylib.h>
 
@@ -77,6 +82,27 @@ int LoadLikeTheGame(const char *path, int size, bool checked)
     return glyphCount;
 }
 
+// Loads COUNT mutants of the small font; returns how many the check let through.
+int LoadMutants(const std::string &work, int size, int count)
+{
+    const std::vector<unsigned char> font = fake::TinyFont();
+    const std::string path = work + "/mutant.ttf";
+    std::mt19937 random(1);
+    int accepted = 0;
+    for (int i = 0; i < count; i++) {
+        std::vector<unsigned char> mutant = font;
+        const int changes = 1 + static_cast<int>(random() % 4);
+        for (int c = 0; c < changes; c++) mutant[random() % mutant.size()] = static_cast<unsigned char>(random());
+        FILE *file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return -1;
+        std::fwrite(mutant.data(), 1, mutant.size(), file);
+        std::fclose(file);
+        if (LoadLikeTheGame(path.c_str(), size, true) >= 0) accepted++;
+    }
+    std::remove(path.c_str());
+    return accepted;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,6 +116,12 @@ int main(int argc, char **argv)
     const int size = std::atoi(argv[2]);
     const std::string work = argv[3];
     SetTraceLogLevel(LOG_NONE);
+    if (std::strcmp(argv[1], "mutate") == 0) {
+        const int count = std::atoi(argv[4]);
+        const int accepted = LoadMutants(work, size, count);
+        std::printf("%d of %d mutants of the small font passed the check and loaded\n", accepted, count);
+        return accepted >= 0 ? 0 : 2;
+    }
     // Each line out before a crash in the next load
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Every font of the run-time tree, intact and damaged, through the game's font
-# loading under valgrind memcheck: zero invalid reads with the check. The same
+# Every font of the run-time tree, intact and damaged, and a hundred random variants
+# of a small font, through the game's font loading under valgrind memcheck: zero
+# invalid reads with the check. The same
 # damages without the check must show invalid reads (or a crash), or the table
 # would not be reaching the loader's faults at all.
 # Usage: memcheck.sh FONT_DAMAGE_PROGRAM FONT_DIR
@@ -22,6 +23,13 @@ for size in 72 100; do
         exit 1
     fi
 done
+# Random changes to a small font: what the check lets through loads cleanly too
+valgrind -q --error-exitcode=99 --log-file="$work/mutants.log" "$program" mutate 72 "$work" 100 || status=$?
+if [ "$status" -ne 0 ] || [ -s "$work/mutants.log" ]; then
+    echo "FAIL: a mutant of the small font (exit code $status):" >&2
+    head -n 60 "$work/mutants.log" >&2
+    exit 1
+fi
 echo "with the check: no invalid read"
 
 # Without the check, each font and damage alone
