@@ -76,8 +76,8 @@ jobs=$(nproc)
 
 # Debian's hardening flags, so the parsers of untrusted asset bytes are built like
 # our own code. Debian 12's dpkg does not add stack clash and control-flow
-# protection yet; without the latter in every object the linker drops the marking
-# for the whole binary.
+# protection yet, so they are added here as for our own code (the linker marks a
+# binary for control-flow protection only when every object it links is marked).
 flags() {
     DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
 }
