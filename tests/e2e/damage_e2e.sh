@@ -33,27 +33,41 @@ window_pixel()
         sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
-# Waits up to $5 tenths of a second for a screen: the pixel at X Y becomes R,G,B.
-# Fails (with screenshot NAME) only when asked to by a 6th argument.
+# Waits up to TENTHS tenths of a second for a screen, told by one or more pixels
+# (X Y R,G,B each). MODE "fail" fails with screenshot NAME when it does not show.
+# Usage: wait_for NAME TENTHS MODE X Y R,G,B...
 wait_for()
 {
-    local name=$1 x=$2 y=$3 want=$4 i
-    for i in $(seq "$5"); do
+    local name=$1 tenths=$2 mode=$3 i
+    shift 3
+    for i in $(seq "$tenths"); do
         e2e_expect_running
-        [ "$(window_pixel "$x" "$y")" = "$want" ] && return 0
+        screen_shows "$@" && return 0
         sleep 0.1
     done
-    [ -z "${6:-}" ] && return 1
+    [ "$mode" = fail ] || return 1
     e2e_shot "$name"
-    e2e_fail "$name.png at ($x, $y) is $(e2e_pixel "$name" "$x" "$y"), expected $want"
+    while [ $# -gt 0 ]; do
+        e2e_expect_pixel "$name" "$1" "$2" "$3"
+        shift 3
+    done
+}
+
+screen_shows()
+{
+    while [ $# -gt 0 ]; do
+        [ "$(window_pixel "$1" "$2")" = "$3" ] || return 1
+        shift 3
+    done
 }
 
 # Input held until its screen shows, so a slow frame cannot miss it: KEY or
-# "click X Y", then NAME X Y R,G,B. Pressed anew up to three times, 15 s each.
+# "click X Y", then NAME and the screen's pixels. Pressed anew up to three times,
+# 15 s each.
 hold_until()
 {
-    local input=$1 try
-    shift
+    local input=$1 name=$2 try
+    shift 2
     for try in 1 2 3; do
         case $input in
         click*)
@@ -64,35 +78,38 @@ hold_until()
             ;;
         *) xdotool keydown "$input" ;;
         esac
-        if wait_for "$@" 150; then
+        if wait_for "$name" 150 try "$@"; then
             try=ok
         elif [ "$try" = 3 ]; then
-            wait_for "$@" 1 fail
+            wait_for "$name" 1 fail "$@"
         fi
         case $input in
         click*) xdotool mouseup 1 ;;
         *) xdotool keyup "$input" ;;
         esac
         [ "$try" = ok ] && return 0
-        echo "note: $input did not show $1 at once; pressed again"
+        echo "note: $input did not show $name at once; pressed again"
     done
 }
 
-# The main menu: the Start Game button's black outline (no picture or text paints it).
-MENU="650 145 0,0,0"
-# The exit confirmation: black where the Start Game button's face was.
+# No picture or text paints these pixels. The main menu: the Start Game button's
+# black outline and white face.
+MENU="650 145 0,0,0 375 200 255,255,255"
+# The exit confirmation: black where that face was.
 CONFIRM="375 200 0,0,0"
 # A game: its green ground line. An information screen: its orange Back button.
 GAME="100 690 0,158,47"
 BACK="80 110 255,161,0"
+# The language screen: its grey highlight.
+LANGUAGE="545 310 200,200,200"
 
 tour()
 {
     local name=$1 screen
     e2e_start
-    wait_for "$name-language" 545 310 200,200,200 300 fail
     # shellcheck disable=SC2086
     {
+        wait_for "$name-language" 300 fail $LANGUAGE
         hold_until Return "$name-menu" $MENU
         hold_until "click 650 200" "$name-game" $GAME
         hold_until Escape "$name-menu" $MENU
