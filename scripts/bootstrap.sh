@@ -7,12 +7,13 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DEPS="$ROOT/.deps"
 PREFIX="$DEPS/prefix"
-STAMP="$PREFIX/.halvora-raylib-6.0-glfw-3.4-v1"
+STAMP="$PREFIX/.halvora-raylib-6.0-glfw-3.4-v2-hardened"
 
 PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils pkgconf make g++ cmake
 libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
 libgl-dev libgl1-mesa-dri libasound2 libpulse0 libgtest-dev
+valgrind devscripts
 xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
 sox libsox-fmt-mp3 lame
 fonts-sil-andika fonts-leckerli-one fonts-staypuft fonts-paratype
@@ -72,12 +73,26 @@ apt-get "$@" -q update
 glfwsrc=$(ls -d "$DEPS"/src/glfw3-3.4*/ | head -n 1)
 raysrc=$(ls -d "$DEPS"/src/raylib-6.0*/ | head -n 1)
 jobs=$(nproc)
+
+# Debian's hardening flags, so the parsers of untrusted asset bytes are built like
+# our own code. Debian 12's dpkg does not add stack clash and control-flow
+# protection yet, so they are added here as for our own code (the linker marks a
+# binary for control-flow protection only when every object it links is marked).
+flags() {
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
+}
+cflags="$(flags CFLAGS) $(flags CPPFLAGS)"
+for f in -fstack-clash-protection -fcf-protection; do
+    case " $cflags " in *" $f "*) ;; *) cflags="$cflags $f" ;; esac
+done
+ldflags=$(flags LDFLAGS)
 common="-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF"
 
 # shellcheck disable=SC2086
 cmake -S "$glfwsrc" -B "$DEPS/build/glfw" $common \
     -DGLFW_BUILD_X11=ON -DGLFW_BUILD_WAYLAND=OFF \
-    -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
+    -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF \
+    -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
 cmake --build "$DEPS/build/glfw" -j "$jobs"
 cmake --install "$DEPS/build/glfw"
 
@@ -88,7 +103,8 @@ cmake --install "$DEPS/build/glfw"
 cmake -S "$raysrc" -B "$DEPS/build/raylib" $common \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DPLATFORM=Desktop -DUSE_EXTERNAL_GLFW=ON \
     -DWITH_PIC=ON -DBUILD_EXAMPLES=OFF -DCUSTOMIZE_BUILD=OFF \
-    -DCMAKE_C_FLAGS="-DSUPPORT_SCREEN_CAPTURE=0"
+    -DCMAKE_C_FLAGS="$cflags -DSUPPORT_SCREEN_CAPTURE=0" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
 cmake --build "$DEPS/build/raylib" -j "$jobs"
 cmake --install "$DEPS/build/raylib"
 

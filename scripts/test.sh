@@ -5,4 +5,8 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/build.sh"
 cd "$ROOT/build"
+if [ $# -eq 0 ]; then
+    # The whole damage table, one file at a time, is long: it runs on its own (-L damage-full)
+    set -- -LE damage-full
+fi
 ctest --output-on-failure -j "$(nproc)" "$@"

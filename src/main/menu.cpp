@@ -19,6 +19,9 @@
 
 #include <raylib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 //----------------------------------------------------------------------------------
 // Defines and Macros
 //----------------------------------------------------------------------------------
@@ -131,6 +134,16 @@ int HalvoraMain()
 {
     // Initialization
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Halvora");
+    if (!IsWindowReady()) {
+        // Without a window there is no context to draw in: stop before loading anything
+        const char *display = std::getenv("DISPLAY");
+        if (display == nullptr || display[0] == '\0') {
+            std::fputs("halvora: cannot open a window: no display (DISPLAY is not set)\n", stderr);
+        } else {
+            std::fprintf(stderr, "halvora: cannot open a window: cannot connect to display %s\n", display);
+        }
+        return 1;
+    }
     SetWindowState(FLAG_VSYNC_HINT);
     SetTargetFPS(60);
 

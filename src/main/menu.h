@@ -6,7 +6,8 @@
 
 #pragma once
 
-// The whole program: window, language choice, main menu, shut-down. Returns 0.
+// The whole program: window, language choice, main menu, shut-down. Returns 0, or 1
+// with a line on stderr when no window can be opened.
 int HalvoraMain();
 
 // Asks whether to leave the program; true means leave.

@@ -17,10 +17,17 @@ static constexpr int SCREEN_FONT_GLYPHS = 250;
 //----------------------------------------------------------------------------------
 Font LoadScreenFont(const char *fileName, int fontSize)
 {
-    Font font = LoadFontEx(fileName, fontSize, nullptr, SCREEN_FONT_GLYPHS);
+    // The bytes are read once: the ones checked are the ones raylib loads
+    int dataSize = 0;
+    unsigned char *data = LoadFileData(fileName, &dataSize);
+    Font font = {};
+    if (FontDataReadable(data, dataSize, fontSize, SCREEN_FONT_GLYPHS)) {
+        font = LoadFontFromMemory(".ttf", data, dataSize, fontSize, nullptr, SCREEN_FONT_GLYPHS);
+    }
+    UnloadFileData(data);
 
-    // raylib 6 returns an empty font for a missing file and draws its text with the
-    // default font anyway, but its base size would be 0, and our sizes come from it
+    // A missing or damaged file leaves an empty font; raylib 6 would draw its text with
+    // the default font anyway, but its base size would be 0, and our sizes come from it
     if (font.texture.id == 0) font = GetFontDefault();
 
     return font;

@@ -2,11 +2,21 @@
 
 #include "raylib_double.h"
 
+#include "tiny_font.h"
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 
 namespace fake {
 namespace {
+
+struct FileBuffer {
+    int id;
+    int size;
+    std::unique_ptr<unsigned char[]> bytes;
+};
 
 struct State {
     Setup setup;
@@ -24,6 +34,8 @@ struct State {
     FrameInput current;
     bool shouldClose = false;
     std::map<int, MusicState> music;
+    // Buffers handed out by LoadFileData, by address
+    std::map<const unsigned char *, FileBuffer> fileData;
 };
 
 State state;
@@ -67,6 +79,7 @@ const char *KindName(Kind kind)
     case Kind::Font: return "font";
     case Kind::Sound: return "sound";
     case Kind::Music: return "music";
+    case Kind::FileData: return "file data";
     }
     return "?";
 }
@@ -260,9 +273,15 @@ using fake::state;
 void InitWindow(int width, int height, const char *title)
 {
     Record("InitWindow", title, {double(width), double(height)});
-    state.windowOpen = true;
+    state.windowOpen = !state.setup.noDisplay;
     state.width = width;
     state.height = height;
+}
+
+bool IsWindowReady(void)
+{
+    Record("IsWindowReady");
+    return state.windowOpen;
 }
 
 void CloseWindow(void)
@@ -484,6 +503,28 @@ Font LoadFontEx(const char *fileName, int fontSize, const int *codepoints, int c
     return font;
 }
 
+Font LoadFontFromMemory(const char *fileType, const unsigned char *fileData, int dataSize, int fontSize,
+                        const int *codepoints, int codepointCount)
+{
+    // Recorded under the path the bytes were read from, if they are all of a file
+    // still loaded
+    auto data = state.fileData.find(fileData);
+    const bool whole = data != state.fileData.end() && data->second.size == dataSize;
+    const int dataId = whole ? data->second.id : 0;
+    const std::string path = whole ? state.resources[dataId].path : "?";
+    Call &call = Record("LoadFontFromMemory", path,
+                        {double(fontSize), codepoints == nullptr ? 0.0 : 1.0, double(codepointCount)});
+    Font font = {};
+    if (std::string(fileType) != ".ttf" || dataId == 0) return font;
+    font.baseSize = fontSize;
+    font.glyphCount = codepointCount;
+    font.texture.id = fake::NewResource(fake::Kind::Font, path.c_str());
+    font.texture.width = 512;
+    font.texture.height = 512;
+    call.args.push_back(font.texture.id);
+    return font;
+}
+
 void UnloadFont(Font font)
 {
     Record("UnloadFont", {}, {double(font.texture.id)});
@@ -691,4 +732,35 @@ void StopMusicStream(Music music)
 void UpdateMusicStream(Music music)
 {
     Record("UpdateMusicStream", {}, {double(fake::IdOf(music))});
+}
+
+//----------------------------------------------------------------------------------
+// Files
+//----------------------------------------------------------------------------------
+unsigned char *LoadFileData(const char *fileName, int *dataSize)
+{
+    Call &call = Record("LoadFileData", fileName);
+    *dataSize = 0;
+    if (fake::Missing(fileName)) return nullptr;
+    auto given = state.setup.fileBytes.find(fileName);
+    const std::vector<unsigned char> bytes = given != state.setup.fileBytes.end() ? given->second : fake::TinyFont();
+    // raylib reads an empty file as no data
+    if (bytes.empty()) return nullptr;
+    auto buffer = std::make_unique<unsigned char[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), buffer.get());
+    unsigned char *data = buffer.get();
+    const int id = fake::NewResource(fake::Kind::FileData, fileName);
+    state.fileData[data] = fake::FileBuffer{id, static_cast<int>(bytes.size()), std::move(buffer)};
+    *dataSize = static_cast<int>(bytes.size());
+    call.args.push_back(id);
+    return data;
+}
+
+void UnloadFileData(unsigned char *data)
+{
+    auto found = state.fileData.find(data);
+    const int id = found == state.fileData.end() ? 0 : found->second.id;
+    Record("UnloadFileData", {}, {double(id)});
+    fake::Release(id);
+    if (found != state.fileData.end()) state.fileData.erase(found);
 }

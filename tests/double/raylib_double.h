@@ -77,6 +77,9 @@ struct Setup {
         {"pilt/help1.png", {50, 50}},     {"pilt/helijavaikne.png", {64, 64}},
     };
     std::set<std::string> missingFiles;
+    // What LoadFileData reads; a file listed nowhere reads as fake::TinyFont().
+    std::map<std::string, std::vector<unsigned char>> fileBytes;
+    bool noDisplay = false; // InitWindow fails, as with no X server to talk to
 };
 
 // The script asked for more frames than Setup::maxFrames.
@@ -84,7 +87,7 @@ struct Runaway : std::runtime_error {
     Runaway() : std::runtime_error("the program did not stop within Setup::maxFrames frames") {}
 };
 
-enum class Kind { Texture, Image, Font, Sound, Music };
+enum class Kind { Texture, Image, Font, Sound, Music, FileData };
 
 struct Resource {
     Kind kind;

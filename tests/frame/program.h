@@ -106,8 +106,8 @@ inline std::vector<std::string> OpenedScreens()
     for (const fake::Call &call : fake::Calls()) {
         if (call.name == "LoadImage" && call.text == "pilt/mangija.png") screens.push_back("game");
         if (call.name == "LoadTexture" && call.text == "pilt/tasetaust.png") screens.push_back("levels");
-        if (call.name == "LoadFontEx" && call.text == "fondid/GLECB.TTF") screens.push_back("help");
-        if (call.name == "LoadFontEx" && call.text == "fondid/MAIAN.TTF") {
+        if (call.name == "LoadFontFromMemory" && call.text == "fondid/GLECB.TTF") screens.push_back("help");
+        if (call.name == "LoadFontFromMemory" && call.text == "fondid/MAIAN.TTF") {
             if (!menuFont) screens.push_back("credits");
             menuFont = false;
         }

@@ -178,14 +178,15 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
     program::Run(script);
 
     const std::vector<fake::Call> &calls = fake::Calls();
-    ASSERT_GE(calls.size(), 3u);
+    ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[0].name, "InitWindow");
     EXPECT_EQ(calls[0].text, "Halvora");
     EXPECT_EQ(calls[0].args, (std::vector<double>{1280, 720}));
-    EXPECT_EQ(calls[1].name, "SetWindowState");
-    EXPECT_EQ(calls[1].args, std::vector<double>{FLAG_VSYNC_HINT});
-    EXPECT_EQ(calls[2].name, "SetTargetFPS");
-    EXPECT_EQ(calls[2].args, std::vector<double>{60});
+    EXPECT_EQ(calls[1].name, "IsWindowReady");
+    EXPECT_EQ(calls[2].name, "SetWindowState");
+    EXPECT_EQ(calls[2].args, std::vector<double>{FLAG_VSYNC_HINT});
+    EXPECT_EQ(calls[3].name, "SetTargetFPS");
+    EXPECT_EQ(calls[3].args, std::vector<double>{60});
 
     std::vector<std::string> loads;
     for (const fake::Call &call : calls)
@@ -193,7 +194,7 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
             std::string entry = call.name + " " + call.text;
             if (call.name == "ImageResize")
                 entry += std::to_string(int(call.args[1])) + "x" + std::to_string(int(call.args[2]));
-            if (call.name == "LoadFontEx")
+            if (call.name == "LoadFontFromMemory")
                 entry += " " + std::to_string(int(call.args[0])) + " " + std::to_string(int(call.args[2]));
             loads.push_back(entry);
         }
@@ -202,8 +203,10 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
         "LoadTexture pilt/cross1.png",
         "LoadTexture pilt/help1.png",
         "LoadTexture pilt/taust.png",
-        "LoadFontEx fondid/MAIAN.TTF 72 250",
-        "LoadFontEx fondid/CHILLER.TTF 100 250",
+        "LoadFileData fondid/MAIAN.TTF",
+        "LoadFontFromMemory fondid/MAIAN.TTF 72 250",
+        "LoadFileData fondid/CHILLER.TTF",
+        "LoadFontFromMemory fondid/CHILLER.TTF 100 250",
         "LoadMusicStream muusika/esialgne.mp3",
         "LoadImage pilt/taht.png",
         "ImageResize 70x70",

@@ -108,7 +108,7 @@ std::vector<std::string> Names(const std::vector<fake::Call> &calls)
 // copy of the credits font before its first frame, the screen inside the menu's frame
 double ScreenFontId(const std::string &path)
 {
-    for (const fake::Call &call : fake::Calls("LoadFontEx"))
+    for (const fake::Call &call : fake::Calls("LoadFontFromMemory"))
         if (call.drawingOpen && call.text == path && call.args.size() == 4) return call.args.back();
     return -1;
 }
@@ -318,7 +318,7 @@ TEST_P(InfoScreenTest, OpenedFromMenuEveryWayOutReturnsToMenuWithoutConfirmation
         // The menu carries on drawing, and only the planned Escape asks to exit
         EXPECT_EQ(program::QuestionFrames(), std::vector<int>{open + 7});
         int visits = 0;
-        for (const fake::Call &call : fake::Calls("LoadFontEx"))
+        for (const fake::Call &call : fake::Calls("LoadFontFromMemory"))
             if (call.drawingOpen && call.text == GetParam().font) visits++;
         EXPECT_EQ(visits, 1);
         EXPECT_TRUE(fake::Unreleased().empty());
@@ -345,8 +345,8 @@ TEST_P(InfoScreenTest, HundredVisitsLoadAndReleaseEachTimeWithoutAccumulating)
     for (const fake::Call &call : fake::Calls()) {
         if (!call.drawingOpen) continue;
         if (call.name == "LoadTexture" && call.text == GetParam().picture) pictureLoads++;
-        if (call.name == "LoadFontEx" && call.text == GetParam().font) fontLoads++;
-        if (call.name == "LoadTexture" || call.name == "LoadFontEx") alive.insert(call.args.back());
+        if (call.name == "LoadFontFromMemory" && call.text == GetParam().font) fontLoads++;
+        if (call.name == "LoadTexture" || call.name == "LoadFontFromMemory") alive.insert(call.args.back());
         if (call.name == "UnloadTexture" || call.name == "UnloadFont") alive.erase(call.args[0]);
         mostAlive = std::max(mostAlive, alive.size());
     }

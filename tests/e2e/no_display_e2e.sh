@@ -1,0 +1,36 @@
+#!/bin/sh
+# With no display to open a window on, the game stops at once: exit code 1 and one
+# line on stderr naming the cause, within a time limit, for an unset DISPLAY and
+# for a display nobody serves.
+# Usage: no_display_e2e.sh STAGE_DIR
+set -eu
+cd "$1"
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+
+# A display number with no server behind it
+n=917
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+
+check()
+{
+    expected=$1
+    shift
+    status=0
+    env "$@" timeout 20 ./halvora >/dev/null 2>"$out" || status=$?
+    if [ "$status" -ne 1 ]; then
+        echo "FAIL: exit code $status, expected 1 ($*)" >&2
+        cat "$out" >&2
+        exit 1
+    fi
+    if [ "$(cat "$out")" != "$expected" ] || [ "$(wc -l <"$out")" -ne 1 ]; then
+        echo "FAIL: stderr was:" >&2
+        cat "$out" >&2
+        echo "expected: $expected" >&2
+        exit 1
+    fi
+    echo "ok: $*"
+}
+
+check "halvora: cannot open a window: no display (DISPLAY is not set)" -u DISPLAY
+check "halvora: cannot open a window: cannot connect to display :$n" DISPLAY=":$n"

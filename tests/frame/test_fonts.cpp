@@ -1,0 +1,149 @@
+// The font check in front of raylib's TrueType loader, and a damaged font in the game.
+
+#include "raylib_double.h"
+#include "tiny_font.h"
+
+#include "program.h"
+#include "resources/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr int SIZE = 72;
+constexpr int CODEPOINTS = 250;
+
+bool Readable(const Bytes &font)
+{
+    return FontDataReadable(font.data(), static_cast<int>(font.size()), SIZE, CODEPOINTS);
+}
+
+struct DamageCase {
+    const char *name;
+    std::function<void(Bytes &)> damage;
+    bool readable;
+};
+
+// Offsets into the tiny font's tables (tiny_font.cpp lays them out)
+size_t Glyph1(const Bytes &f)
+{
+    return fake::TableOffset(f, "glyf");
+}
+size_t Glyph2(const Bytes &f)
+{
+    return fake::TableOffset(f, "glyf") + 34;
+}
+size_t GlyphArray(const Bytes &f)
+{
+    return fake::TableOffset(f, "cmap") + 12 + 32;
+}
+
+TEST(FontCheckTest, DamageTable)
+{
+    const std::vector<DamageCase> cases = {
+        {"intact", [](Bytes &) {}, true},
+        {"empty", [](Bytes &f) { f.clear(); }, false},
+        {"shorter than a directory", [](Bytes &f) { f.resize(11); }, false},
+        {"half", [](Bytes &f) { f.resize(f.size() / 2); }, false},
+        {"last byte cut", [](Bytes &f) { f.pop_back(); }, false},
+        {"random bytes",
+         [](Bytes &f) {
+             for (size_t i = 0; i < f.size(); i++) f[i] = (i * 7919u + 13u) >> 3;
+         },
+         false},
+        {"not a TrueType file", [](Bytes &f) { fake::PutU32(f, 0, 0x4f54544f); }, false},
+        {"directory longer than the file", [](Bytes &f) { fake::PutU16(f, 4, 0xffff); }, false},
+        // What a file cut short shows first, even where no read would reach the cut
+        {"a table longer than the file", [](Bytes &f) { fake::PutU32(f, 12 + 16 * 4 + 12, 0x10000); }, false},
+        {"no glyf table", [](Bytes &f) { f[12 + 16] = 'x'; }, false},
+        {"glyph start past the file", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "loca") + 2, 0xfff0); },
+         false},
+        {"contour of 65536 points", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 10, 0xffff); }, false},
+        {"instructions past the file", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 12, 0xffff); }, false},
+        {"flags repeat into coordinates past the glyphs",
+         [](Bytes &f) {
+             fake::PutU16(f, Glyph1(f) + 10, 200);
+             f[Glyph1(f) + 14] = 0x09;
+             f[Glyph1(f) + 15] = 0xff;
+         },
+         false},
+        {"single on-curve point", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 10, 0); }, true},
+        {"single off-curve point, read past stb's points",
+         [](Bytes &f) {
+             fake::PutU16(f, Glyph1(f) + 10, 0);
+             f[Glyph1(f) + 14] = 0x00;
+         },
+         false},
+        {"composite of itself", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 12, 2); }, false},
+        {"composite of a missing glyph", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 12, 9); }, true},
+        {"line height zero", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hhea") + 6, 800); }, false},
+        {"line height negative", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hhea") + 4, 0xfc18); }, false},
+        {"glyph box 65535 units wide",
+         [](Bytes &f) {
+             fake::PutU16(f, Glyph1(f) + 2, 0x8000);
+             fake::PutU16(f, Glyph1(f) + 6, 0x7fff);
+         },
+         false},
+        {"glyph box upside down", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 8, 0xfc18); }, false},
+        {"no long metrics, advance read before hmtx",
+         [](Bytes &f) {
+             fake::PutU16(f, fake::TableOffset(f, "hhea") + 34, 0);
+             fake::PutU32(f, 12 + 16 * 4 + 8, 0); // hmtx at the file's start
+         },
+         false},
+        {"map format stb does not read", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "cmap") + 12, 2); },
+         false},
+        {"map subtable past the file", [](Bytes &f) { fake::PutU32(f, fake::TableOffset(f, "cmap") + 8, 0x7ffffff0); },
+         false},
+        {"map search range past the file",
+         [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "cmap") + 12 + 12, 0xfffe); }, false},
+        {"none of our code points",
+         [](Bytes &f) {
+             for (int i = 0; i < CODEPOINTS; i++) fake::PutU16(f, GlyphArray(f) + 2 * i, 0);
+         },
+         false},
+        {"one of our code points",
+         [](Bytes &f) {
+             for (int i = 1; i < CODEPOINTS; i++) fake::PutU16(f, GlyphArray(f) + 2 * i, 0);
+         },
+         true},
+    };
+    for (const DamageCase &c : cases) {
+        Bytes font = fake::TinyFont();
+        c.damage(font);
+        EXPECT_EQ(Readable(font), c.readable) << c.name;
+    }
+    EXPECT_FALSE(FontDataReadable(nullptr, 0, SIZE, CODEPOINTS));
+}
+
+// A damaged font in the menu is drawn as a missing one is: the default font at its
+// own size, with its bytes released and never handed to raylib's loader.
+TEST(FontCheckTest, DamagedMenuFontIsTreatedAsMissing)
+{
+    Bytes half = fake::TinyFont();
+    half.resize(half.size() / 2);
+    fake::Setup setup;
+    setup.fileBytes["fondid/MAIAN.TTF"] = half;
+    setup.fileBytes["fondid/CHILLER.TTF"] = Bytes(fake::TinyFont().size(), 0xa5);
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, program::FIRST_MENU_FRAME + 2);
+    ASSERT_EQ(program::Run(script, setup), 0);
+
+    EXPECT_EQ(fake::Calls("LoadFileData").size(), 2u);
+    EXPECT_TRUE(fake::Calls("LoadFontFromMemory").empty());
+    const std::vector<fake::Call> drawn = fake::Calls("DrawTextEx");
+    ASSERT_FALSE(drawn.empty());
+    for (const fake::Call &call : drawn) {
+        EXPECT_EQ(call.args[0], fake::DEFAULT_FONT_TEXTURE) << call.text;
+        EXPECT_EQ(call.args[3], fake::DEFAULT_FONT_SIZE) << call.text;
+    }
+    EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
+}
+
+} // namespace
