@@ -1,0 +1,215 @@
+#!/bin/bash
+# The figures (README, "Figures"): the real game under Xvfb, driven with xdotool
+# through every screen, side by side with two reference programs built with the
+# same raylib: a bare window presenting frames, and the menu's picture, two lines of
+# TrueType text and a playing music stream. Each program runs with the frame probe
+# (probe.c) preloaded, which logs every present and counts allocations; CPU time is
+# read from /proc/PID/stat. The machine may be shared, so every figure is measured
+# in several rounds and given as the median, with ratios to the references.
+#
+# Usage: bench.sh STAGE_DIR OUT_DIR BARE SCENE PROBE
+# Environment: BENCH_ROUNDS (default 3), BENCH_SECONDS per measured screen (default 5).
+. "$(dirname "$0")/../e2e/harness.sh"
+
+STAGE=$1
+OUT=$2/figures
+BARE=$3
+SCENE=$4
+PROBE=$5
+ROUNDS=${BENCH_ROUNDS:-3}
+WINDOW=${BENCH_SECONDS:-5}
+SETTLE=1
+TICK=$(getconf CLK_TCK)
+MAROON=190,33,55
+ORANGE=255,161,0
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+e2e_setup "$STAGE" "$OUT"
+PHASES=$OUT/phases
+STACKS=$OUT/stacks
+: >"$PHASES"
+
+now_ns()
+{
+    echo $((${EPOCHREALTIME/./} * 1000))
+}
+
+cpu_ticks()
+{
+    # utime and stime, after the command name in parentheses
+    sed 's/.*) //' "/proc/$E2E_GAME/stat" | awk '{ print $12 + $13 }'
+}
+
+peak_kb()
+{
+    sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$E2E_GAME/status"
+}
+
+# Starts PROGRAM (run-time tree as working directory) with the probe; records how
+# long it took from the start to its first present.
+start_program()
+{
+    local name=$1 program=$2 extra=${3:-} start i
+    LOG=$OUT/$name-$round.log
+    : >"$LOG"
+    start=$(now_ns)
+    (cd "$STAGE" && env HALVORA_PROBE_LOG="$LOG" ${extra:+HALVORA_PROBE_STACKS="$extra"} LD_PRELOAD="$PROBE" \
+        "$program") >"$OUT/$name-$round.out" 2>&1 &
+    E2E_GAME=$!
+    for i in $(seq 400); do
+        [ -s "$LOG" ] && break
+        sleep 0.05
+    done
+    [ -s "$LOG" ] || e2e_fail "$name presented no frame"
+    echo "$round startup $name $start $(head -n 1 "$LOG" | cut -d ' ' -f 1)" >>"$PHASES"
+}
+
+stop_program()
+{
+    kill "$E2E_GAME"
+    wait "$E2E_GAME" 2>/dev/null || true
+    E2E_GAME=
+}
+
+# Measures the screen on show for BENCH_SECONDS, after it has settled.
+measure()
+{
+    local c0 c1 t0 t1 ends i
+    sleep "$SETTLE"
+    c0=$(cpu_ticks)
+    t0=$(now_ns)
+    if [ -n "$STACKING" ]; then
+        ends=$(grep -c '^end ' "$STACKS" || true)
+        kill -USR1 "$E2E_GAME"
+    fi
+    sleep "$WINDOW"
+    if [ -n "$STACKING" ]; then kill -USR2 "$E2E_GAME"; fi
+    c1=$(cpu_ticks)
+    t1=$(now_ns)
+    echo "$round cpu $1 $t0 $t1 $c0 $c1 $LOG" >>"$PHASES"
+    if [ -n "$STACKING" ]; then
+        # The probe writes the stacks at its next present
+        for i in $(seq 200); do
+            [ "$(grep -c '^end ' "$STACKS" || true)" -gt "$ends" ] && break
+            sleep 0.05
+        done
+        echo "phase $1 $t0 $t1 $LOG" >>"$STACKS"
+    fi
+}
+
+# Marks the moment before the input that opens a screen: its entry frame follows.
+entry()
+{
+    echo "$round entry $1 $(now_ns) $LOG" >>"$PHASES"
+}
+
+# A key and a click held long enough for a frame to see them on a busy machine
+key()
+{
+    e2e_key_hold "$1" 0.4
+}
+
+click()
+{
+    xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
+    sleep 0.1
+    xdotool mousedown 1
+    sleep 0.4
+    xdotool mouseup 1
+    sleep 0.4
+}
+
+# Checks a pixel of the game's window now.
+expect_pixel()
+{
+    e2e_shot "$1-$round"
+    e2e_expect_pixel "$1-$round" "$2" "$3" "$4"
+}
+
+reference()
+{
+    start_program "$1" "$2"
+    sleep 1
+    measure "$1"
+    echo "$round peak $1 $(peak_kb)" >>"$PHASES"
+    stop_program
+}
+
+# The game through every screen, as a player would go.
+tour()
+{
+    start_program game ./halvora "${1:-}"
+    E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no game window"
+    measure language
+    expect_pixel language 560 330 200,200,200
+
+    entry menu
+    key Return
+    e2e_expect_menu "menu-$round"
+    measure menu
+
+    entry confirmation
+    key Escape
+    measure confirmation
+    expect_pixel confirmation 40 300 0,0,0
+    key e
+
+    entry levels
+    click 360 310
+    measure levels
+    expect_pixel levels 218 300 0,0,0
+    e2e_expect_pixel "levels-$round" 80 110 "$ORANGE"
+    key Escape
+
+    entry help
+    click 10 10
+    measure help
+    expect_pixel help 40 300 255,255,255
+    e2e_expect_pixel "help-$round" 80 110 "$ORANGE"
+    key Escape
+
+    entry credits
+    click 1040 650
+    measure credits
+    expect_pixel credits 80 110 "$ORANGE"
+    key Escape
+
+    entry game
+    click 650 200
+    measure stage1
+    expect_pixel stage1 450 600 "$MAROON"
+    # Into the flag, and back into view (as the end-to-end game test walks)
+    e2e_key_hold d 6.5
+    e2e_key_hold a 1
+    measure stage2
+    expect_pixel stage2 820 400 "$MAROON"
+    key Escape
+    e2e_expect_menu "menu-after-game-$round"
+
+    echo "$round peak game $(peak_kb)" >>"$PHASES"
+    key Escape
+    key j
+    e2e_expect_exit 0
+}
+
+echo "bench: $ROUNDS rounds, $WINDOW s per screen; load average at start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+STACKING=
+for round in $(seq "$ROUNDS"); do
+    echo "bench: round $round"
+    reference bare "$BARE"
+    reference scene "$SCENE"
+    tour
+done
+
+# One more tour, recording the call stack of every allocation in the measured windows
+echo "bench: allocation stacks"
+round=stacks
+STACKING=1
+: >"$STACKS"
+tour "$STACKS"
+STACKING=
+
+echo "bench: load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+set -o pipefail
+bash "$(dirname "$0")/report.sh" "$OUT" "$STAGE/halvora" "$TICK" | tee "$OUT/figures.txt"
