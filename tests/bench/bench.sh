@@ -7,7 +7,7 @@
 # read from /proc/PID/stat. The machine may be shared, so every figure is measured
 # in several rounds and given as the median, with ratios to the references.
 #
-# Usage: bench.sh STAGE_DIR OUT_DIR BARE SCENE PROBE
+# Usage: bench.sh STAGE_DIR OUT_DIR BARE SCENE PROBE LOADS
 # Environment: BENCH_ROUNDS (default 3), BENCH_SECONDS per measured screen (default 5).
 . "$(dirname "$0")/../e2e/harness.sh"
 
@@ -16,6 +16,7 @@ OUT=$2/figures
 BARE=$3
 SCENE=$4
 PROBE=$5
+LOADS=$6
 ROUNDS=${BENCH_ROUNDS:-3}
 WINDOW=${BENCH_SECONDS:-5}
 SETTLE=1
@@ -193,7 +194,11 @@ tour()
     e2e_expect_exit 0
 }
 
-echo "bench: $ROUNDS rounds, $WINDOW s per screen; load average at start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+{
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+    echo "$ROUNDS rounds, $WINDOW s per screen; load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+} >"$OUT/machine"
+cat "$OUT/machine"
 STACKING=
 for round in $(seq "$ROUNDS"); do
     echo "bench: round $round"
@@ -210,6 +215,10 @@ STACKING=1
 tour "$STACKS"
 STACKING=
 
-echo "bench: load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+# What each screen's loads cost, one by one
+echo "bench: loads"
+(cd "$STAGE" && "$LOADS") >"$OUT/loads.txt" 2>&1 || e2e_fail "the loads bench failed: $(tail -3 "$OUT/loads.txt")"
+
+echo "load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)" >>"$OUT/machine"
 set -o pipefail
 bash "$(dirname "$0")/report.sh" "$OUT" "$STAGE/halvora" "$TICK" | tee "$OUT/figures.txt"

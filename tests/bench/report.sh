@@ -20,6 +20,8 @@ if [ -s "$OUT/stacks" ]; then
         paste -d ' ' "$OUT/addresses" - >"$OUT/symbols"
 fi
 
+cat "$OUT/machine"
+
 awk -v tick="$TICK" -v budget="$BUDGET_MS" '
 function median(list,    n, v, i, j, t) {
     n = split(list, v, " ")
@@ -127,6 +129,12 @@ END {
             median(startup["game"]) / median(startup["bare"]), median(peak["game"]) / median(peak["scene"])
 }
 ' "$OUT/phases"
+
+if [ -s "$OUT/loads.txt" ]; then
+    echo
+    echo "Each load on its own, through the game's loading helpers (median of 5; process CPU and wall time)"
+    cat "$OUT/loads.txt"
+fi
 
 [ -s "$OUT/stacks" ] || exit 0
 awk -v game="$(basename "$GAME")" -v symbols="$OUT/symbols" -v phases="$OUT/phases" '
