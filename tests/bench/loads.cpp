@@ -137,6 +137,17 @@ static LoadTime TimeLoad(const TimedLoad &load)
     return loaded;
 }
 
+// One frame drawing a full-window picture; what it took to the present
+static LoadTime TimeFrame(Texture2D picture)
+{
+    const LoadTime start = Now();
+    BeginDrawing();
+    ClearBackground(WHITE);
+    DrawTexture(picture, 0, 0, WHITE);
+    EndDrawing();
+    return Since(start);
+}
+
 //----------------------------------------------------------------------------------
 // Program main entry point
 //----------------------------------------------------------------------------------
@@ -150,6 +161,15 @@ int main(void)
     const LoadTime audio = Since(start);
     std::printf("%-9s %-40s %8s %8s\n", "screen", "load", "cpu ms", "wall ms");
     std::printf("%-9s %-40s %8.1f %8.1f\n", "language", "InitAudioDevice", audio.cpu, audio.wall);
+
+    // The renderer prepares itself on the first frame that draws a picture
+    const Texture2D picture = LoadTexture("pilt/taust.png");
+    const LoadTime firstFrame = TimeFrame(picture);
+    const LoadTime laterFrame = TimeFrame(picture);
+    UnloadTexture(picture);
+    std::printf("%-9s %-40s %8.1f %8.1f\n", "any", "first frame drawing pilt/taust.png", firstFrame.cpu,
+                firstFrame.wall);
+    std::printf("%-9s %-40s %8.1f %8.1f\n", "any", "the next frame", laterFrame.cpu, laterFrame.wall);
 
     // Each load, then each screen's sum
     std::array<LoadTime, LOADS.size()> medians = {};
