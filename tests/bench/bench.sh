@@ -121,11 +121,23 @@ click()
     sleep 0.4
 }
 
-# Checks a pixel of the game's window now.
-expect_pixel()
+# Waits until the game's window shows the screen: every "x,y=r,g,b" given holds in
+# a screenshot. A loaded machine may take seconds to load a screen.
+await()
 {
-    e2e_shot "$1-$round"
-    e2e_expect_pixel "$1-$round" "$2" "$3" "$4"
+    local name=$1-$round spot i ok
+    shift
+    for i in $(seq 50); do
+        e2e_shot "$name"
+        ok=1
+        for spot in "$@"; do
+            [ "$(e2e_pixel "$name" "${spot%%,*}" "$(echo "$spot" | cut -d , -f 2 | cut -d = -f 1)")" = "${spot#*=}" ] ||
+                ok=
+        done
+        [ -n "$ok" ] && return 0
+        sleep 0.3
+    done
+    e2e_fail "$name.png is not the expected screen ($*)"
 }
 
 reference()
@@ -140,53 +152,54 @@ reference()
 # The game through every screen, as a player would go.
 tour()
 {
+    local menu="650,145=0,0,0 375,200=255,255,255"
     start_program game ./halvora "${1:-}"
     E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no game window"
+    await language 560,330=200,200,200
     measure language
-    expect_pixel language 560 330 200,200,200
 
     entry menu
     key Return
-    e2e_expect_menu "menu-$round"
+    # shellcheck disable=SC2086
+    await menu $menu
     measure menu
 
     entry confirmation
     key Escape
+    await confirmation 40,300=0,0,0 1200,650=0,0,0
     measure confirmation
-    expect_pixel confirmation 40 300 0,0,0
     key e
 
     entry levels
     click 360 310
+    await levels 218,300=0,0,0 80,110=$ORANGE
     measure levels
-    expect_pixel levels 218 300 0,0,0
-    e2e_expect_pixel "levels-$round" 80 110 "$ORANGE"
     key Escape
 
     entry help
     click 10 10
+    await help 40,300=255,255,255 80,110=$ORANGE
     measure help
-    expect_pixel help 40 300 255,255,255
-    e2e_expect_pixel "help-$round" 80 110 "$ORANGE"
     key Escape
 
     entry credits
     click 1040 650
+    await credits 80,110=$ORANGE
     measure credits
-    expect_pixel credits 80 110 "$ORANGE"
     key Escape
 
     entry game
     click 650 200
+    await stage1 450,600=$MAROON
     measure stage1
-    expect_pixel stage1 450 600 "$MAROON"
     # Into the flag, and back into view (as the end-to-end game test walks)
     e2e_key_hold d 6.5
     e2e_key_hold a 1
+    await stage2 820,400=$MAROON 520,100=$MAROON
     measure stage2
-    expect_pixel stage2 820 400 "$MAROON"
     key Escape
-    e2e_expect_menu "menu-after-game-$round"
+    # shellcheck disable=SC2086
+    await menu-after-game $menu
 
     echo "$round peak game $(peak_kb)" >>"$PHASES"
     key Escape

@@ -68,7 +68,7 @@ $2 == "cpu" {
     rounds[$1] = 1
 }
 $2 == "entry" && $1 != "stacks" {
-    scan($5, $4, $4 + 2.5e9)
+    scan($5, $4, $4 + 5e9)
     entryCpu[$3] = entryCpu[$3] " " heaviestCpu / 1e6
     entryWall[$3] = entryWall[$3] " " heaviestWall / 1e6
 }
