@@ -31,9 +31,10 @@ PHASES=$OUT/phases
 STACKS=$OUT/stacks
 : >"$PHASES"
 
-now_ns()
+# The wall clock in ns, into NOW without a subshell, which a busy machine delays
+now()
 {
-    echo $((${EPOCHREALTIME/./} * 1000))
+    NOW=$((${EPOCHREALTIME/./} * 1000))
 }
 
 cpu_ticks()
@@ -54,7 +55,8 @@ start_program()
     local name=$1 program=$2 extra=${3:-} start i
     LOG=$OUT/$name-$round.log
     : >"$LOG"
-    start=$(now_ns)
+    now
+    start=$NOW
     (cd "$STAGE" && env HALVORA_PROBE_LOG="$LOG" ${extra:+HALVORA_PROBE_STACKS="$extra"} LD_PRELOAD="$PROBE" \
         "$program") >"$OUT/$name-$round.out" 2>&1 &
     E2E_GAME=$!
@@ -76,18 +78,26 @@ stop_program()
 # Measures the screen on show for BENCH_SECONDS, after it has settled.
 measure()
 {
-    local c0 c1 t0 t1 ends i
+    local c0 c1 t0 t1 s0 s1 ends i
     sleep "$SETTLE"
+    if [ -n "$STACKING" ]; then ends=$(grep -c '^end ' "$STACKS" || true); fi
     c0=$(cpu_ticks)
-    t0=$(now_ns)
+    now
+    t0=$NOW
     if [ -n "$STACKING" ]; then
-        ends=$(grep -c '^end ' "$STACKS" || true)
+        now
+        s0=$NOW
         kill -USR1 "$E2E_GAME"
     fi
     sleep "$WINDOW"
-    if [ -n "$STACKING" ]; then kill -USR2 "$E2E_GAME"; fi
+    if [ -n "$STACKING" ]; then
+        kill -USR2 "$E2E_GAME"
+        now
+        s1=$NOW
+    fi
     c1=$(cpu_ticks)
-    t1=$(now_ns)
+    now
+    t1=$NOW
     echo "$round cpu $1 $t0 $t1 $c0 $c1 $LOG" >>"$PHASES"
     if [ -n "$STACKING" ]; then
         # The probe writes the stacks at its next present
@@ -95,14 +105,15 @@ measure()
             [ "$(grep -c '^end ' "$STACKS" || true)" -gt "$ends" ] && break
             sleep 0.05
         done
-        echo "phase $1 $t0 $t1 $LOG" >>"$STACKS"
+        echo "phase $1 $s0 $s1 $LOG" >>"$STACKS"
     fi
 }
 
 # Marks the moment before the input that opens a screen: its entry frame follows.
 entry()
 {
-    echo "$round entry $1 $(now_ns) $LOG" >>"$PHASES"
+    now
+    echo "$round entry $1 $NOW $LOG" >>"$PHASES"
 }
 
 # A key and a click held long enough for a frame to see them on a busy machine
