@@ -160,6 +160,23 @@ reference()
     stop_program
 }
 
+# Into the flag, and back into view (as the end-to-end game test walks). A frame
+# that comes very late moves the player far in one step, past the flag's left
+# edge, which then does not count: walk back and try again.
+walk_to_stage_two()
+{
+    local attempt
+    e2e_key_hold d 6.5
+    e2e_key_hold a 1
+    for attempt in 1 2 3; do
+        e2e_shot "walk-$round"
+        [ "$(e2e_pixel "walk-$round" 820 400)" = "$MAROON" ] && return 0
+        e2e_key_hold a 2
+        e2e_key_hold d 2.5
+        e2e_key_hold a 1
+    done
+}
+
 # The game through every screen, as a player would go.
 tour()
 {
@@ -203,9 +220,7 @@ tour()
     click 650 200
     await stage1 450,600=$MAROON
     measure stage1
-    # Into the flag, and back into view (as the end-to-end game test walks)
-    e2e_key_hold d 6.5
-    e2e_key_hold a 1
+    walk_to_stage_two
     await stage2 820,400=$MAROON 520,100=$MAROON
     measure stage2
     key Escape
