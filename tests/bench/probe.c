@@ -24,6 +24,7 @@
 #define _GNU_SOURCE
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -281,7 +282,7 @@ int posix_memalign(void **block, size_t alignment, size_t size)
 {
     CountAllocation();
     void *found = __libc_memalign(alignment, size);
-    if (found == NULL) return 12; // ENOMEM
+    if (found == NULL) return ENOMEM;
     *block = found;
     return 0;
 }
