@@ -1,0 +1,8 @@
+#!/bin/sh
+# Sets up and builds like the other commands, then measures the figures (README,
+# "Figures") under Xvfb; they are printed and kept in build/tests/bench/figures/.
+# BENCH_ROUNDS and BENCH_SECONDS set the rounds and the seconds per screen.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+"$ROOT/scripts/build.sh"
+exec nice cmake --build "$ROOT/build" --target bench
