@@ -15,7 +15,8 @@ libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
 libgl-dev libgl1-mesa-dri libasound2 libpulse0 libgtest-dev
 xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
 sox libsox-fmt-mp3 lame
-fonts-sil-andika fonts-leckerli-one fonts-cherrybomb fonts-paratype
+fonts-sil-andika fonts-leckerli-one fonts-dosis fonts-paratype
+lintian desktop-file-utils appstream man-db
 "
 
 SUDO=
