@@ -33,7 +33,8 @@ install_play_like_stage()
     # Drawn from the assets: the background picture, not the white of a missing one
     [ "$(e2e_pixel stage-menu 100 100)" != 255,255,255 ] || e2e_fail "the build tree's menu has no background"
 
-    elsewhere=$(mktemp -d /tmp/halvora-elsewhere.XXXXXX)
+    elsewhere=$E2E_WORK/elsewhere
+    mkdir "$elsewhere"
     e2e_start_command "$elsewhere" "$@"
     class=$(xprop -id "$E2E_WINDOW" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"$/\2/p')
     [ "$class" = "$INSTALL_WM_CLASS" ] ||
