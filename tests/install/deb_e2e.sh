@@ -1,5 +1,5 @@
 #!/bin/bash
-# Builds the .deb twice and expects the same bytes, checks its control fields
+# Builds the .deb from two builds in two directories and expects the same bytes, checks its control fields
 # and file list, runs lintian, installs it with apt-get, plays `halvora` from an
 # unrelated directory under Xvfb, purges it and expects nothing of it left.
 # Changes the machine's packages, so it needs root and leaves a halvora that
@@ -31,14 +31,21 @@ trap deb_cleanup EXIT INT TERM
 # apt and dpkg may be busy for a moment with another job on the machine.
 apt_get()
 {
-    DEBIAN_FRONTEND=noninteractive apt-get -y -q --no-install-recommends -o DPkg::Lock::Timeout=300 "$@"
+    DEBIAN_FRONTEND=noninteractive apt-get -y -q --no-install-recommends -o DPkg::Lock::Timeout=120 "$@"
 }
 
-# Twice from the same commit, with its time as the files' time
+# Twice from the same commit, with its time as the files' time: from the build
+# tree, and from a second build of the game in another directory
 SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
-for round in 1 2; do
-    (cd "$build" && cpack -B "$out/$round") >"$E2E_WORK/cpack.log" 2>&1 || e2e_fail "cpack: $(cat "$E2E_WORK/cpack.log")"
+type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+{ cmake -S "$source" -B "$out/build" -DCMAKE_BUILD_TYPE="$type" &&
+    cmake --build "$out/build" -j "$(nproc)" --target halvora stage packaging; } >"$E2E_WORK/build.log" 2>&1 ||
+    e2e_fail "second build: $(tail -5 "$E2E_WORK/build.log")"
+round=1
+for tree in "$build" "$out/build"; do
+    (cd "$tree" && cpack -B "$out/$round") >"$E2E_WORK/cpack.log" 2>&1 || e2e_fail "cpack: $(cat "$E2E_WORK/cpack.log")"
+    round=$((round + 1))
 done
 deb=$out/1/halvora_0.0.1_amd64.deb
 [ -f "$deb" ] || e2e_fail "no $deb: $(ls "$out/1")"
