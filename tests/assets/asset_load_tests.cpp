@@ -9,6 +9,8 @@
 
 #include <raylib.h>
 
+#include "text/text.h"
+
 namespace {
 
 // The letters of Estonian that the menus, the how-to-play screen and the
@@ -69,6 +71,36 @@ TEST_P(StagedFont, DrawsEstonianLettersAsRealGlyphs)
 
 INSTANTIATE_TEST_SUITE_P(GameFonts, StagedFont,
                          testing::Values("MAIAN.TTF", "CHILLER.TTF", "BRITANIC.TTF", "GLECB.TTF"));
+
+// The levels screen writes its Back label at x 100, size 60, spacing 1, on the
+// button that ends at x 275; a wider font would run the label off the button.
+TEST(StagedLevelsFont, BackLabelEndsOnItsButtonInBothLanguages)
+{
+    constexpr float LABEL_LEFT = 100.0f;
+    constexpr float BUTTON_RIGHT = 275.0f;
+    constexpr int BASE_SIZE = 100;
+    const std::string path = HALVORA_STAGE_DIR "/fondid/BRITANIC.TTF";
+    int dataSize = 0;
+    unsigned char *data = LoadFileData(path.c_str(), &dataSize);
+    ASSERT_NE(data, nullptr) << path;
+    int glyphCount = 0;
+    GlyphInfo *glyphs = LoadFontData(data, dataSize, BASE_SIZE, nullptr, 250, FONT_DEFAULT, &glyphCount);
+    ASSERT_NE(glyphs, nullptr) << path;
+    for (int language = 0; language < LANGUAGE_COUNT; language++) {
+        const char *label = uiText[language * TEXT_ROWS + TEXT_BACK];
+        float advance = 0.0f;
+        int letters = 0;
+        for (const char *c = label; *c != '\0'; c++, letters++) {
+            const GlyphInfo *glyph = FindGlyph(glyphs, glyphCount, static_cast<unsigned char>(*c));
+            ASSERT_NE(glyph, nullptr) << label;
+            advance += static_cast<float>(glyph->advanceX);
+        }
+        const float width = advance * 60.0f / BASE_SIZE + (letters - 1) * 1.0f;
+        EXPECT_LE(LABEL_LEFT + width, BUTTON_RIGHT) << '"' << label << "\" is " << width << " px wide";
+    }
+    UnloadFontData(glyphs, glyphCount);
+    UnloadFileData(data);
+}
 
 class LoopingMusic : public testing::TestWithParam<const char *> {};
 

@@ -8,7 +8,7 @@ endif()
 
 file(GLOB_RECURSE made RELATIVE "${OUT}" "${OUT}/*")
 file(GLOB_RECURSE committed RELATIVE "${COMMITTED}"
-    "${COMMITTED}/pilt/*" "${COMMITTED}/muusika/*" "${COMMITTED}/sfx/*")
+    "${COMMITTED}/pilt/*" "${COMMITTED}/muusika/*" "${COMMITTED}/sfx/*" "${COMMITTED}/icons/*")
 list(SORT made)
 list(SORT committed)
 if(NOT made STREQUAL committed)

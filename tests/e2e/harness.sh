@@ -81,6 +81,18 @@ e2e_start()
     sleep 1
 }
 
+# Starts another command in another directory (an installed launcher, say) and
+# waits for its window: e2e_start_command DIR COMMAND [ARGUMENT...].
+e2e_start_command()
+{
+    local dir=$1
+    shift
+    (cd "$dir" && exec "$@") >"$E2E_WORK/game.log" 2>&1 &
+    E2E_GAME=$!
+    E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no game window"
+    sleep 1
+}
+
 # Holds a key long enough for the game to see it in a frame, then lets it go.
 e2e_key()
 {

@@ -4,7 +4,10 @@
 
 #include <string>
 
-// Writes the PNG files into outDir/pilt/. Returns false when a file fails.
+// The desktop icon's sizes, in pixels: outDir/icons/halvora-SIZE.png.
+inline constexpr int ICON_SIZES[] = {48, 64, 128, 256};
+
+// Writes the PNG files into outDir/pilt/ and the icons into outDir/icons/. Returns false when a file fails.
 bool MakePictures(const std::string &outDir);
 
 // Writes the music and effects into outDir/muusika/ and outDir/sfx/, encoding

@@ -1,5 +1,5 @@
 // Usage: assetgen OUTPUT_DIR LAME_PATH
-// Regenerates pilt/, muusika/ and sfx/ under OUTPUT_DIR.
+// Regenerates pilt/, muusika/, sfx/ and the desktop icons in icons/ under OUTPUT_DIR.
 #include "assetgen.h"
 
 #include <filesystem>
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     }
     SetTraceLogLevel(LOG_WARNING);
     const std::string outDir = argv[1];
-    for (const char *sub : {"pilt", "muusika", "sfx"}) {
+    for (const char *sub : {"pilt", "muusika", "sfx", "icons"}) {
         std::filesystem::create_directories(std::filesystem::path(outDir) / sub);
     }
     const bool picturesOk = MakePictures(outDir);

@@ -580,6 +580,63 @@ Image MakeLevelsBackground()
     return image;
 }
 
+// The desktop icon: the player on a green hill under a bright sky, with the
+// finish flag beside him, on a rounded tile. The tile is drawn large and
+// averaged down; the player's pixels are whole multiples of the large pixel,
+// so he stays crisp at every size.
+Image MakeIcon(int size)
+{
+    constexpr int SUPER = 4;
+    constexpr Color SKY_HIGH = {96, 170, 232, 255};
+    constexpr Color SKY_LOW = {196, 232, 248, 255};
+    constexpr float CORNER = 0.2f;
+    constexpr float RIM = 0.035f;
+    const int big = size * SUPER;
+    const float unit = static_cast<float>(big);
+    auto hillTop = [](float u) { return 0.80f + 0.04f * std::sin(u * 5.0f + 0.6f); };
+    // Distance outside a rounded square inset by 0.03 of the tile; negative inside.
+    auto outside = [](float u, float v) {
+        const float dx = std::max(std::fabs(u - 0.5f) - (0.47f - CORNER), 0.0f);
+        const float dy = std::max(std::fabs(v - 0.5f) - (0.47f - CORNER), 0.0f);
+        return std::sqrt(dx * dx + dy * dy) - CORNER;
+    };
+    Image image = GenImageColor(big, big, CLEAR);
+    for (int y = 0; y < big; y++) {
+        for (int x = 0; x < big; x++) {
+            const float u = (x + 0.5f) / unit;
+            const float v = (y + 0.5f) / unit;
+            const float edge = outside(u, v);
+            if (edge > 0.0f) continue;
+            Color color = Mix(SKY_HIGH, SKY_LOW, v / 0.8f);
+            const float sun = std::sqrt((u - 0.76f) * (u - 0.76f) + (v - 0.22f) * (v - 0.22f));
+            if (sun < 0.09f) color = AMBER;
+            const bool pole = u >= 0.72f && u < 0.75f && v >= 0.36f;
+            const bool cloth = u >= 0.75f && u < 0.93f && v >= 0.36f && v < 0.52f;
+            if (pole) color = OUTLINE;
+            if (cloth) {
+                const int col = static_cast<int>((u - 0.75f) / 0.045f);
+                const int row = static_cast<int>((v - 0.36f) / 0.08f);
+                color = (col + row) % 2 == 0 ? PAPER : OUTLINE;
+            }
+            const float hill = hillTop(u);
+            if (v >= hill) color = v < hill + 0.03f ? LEAF_DARK : LEAF;
+            if (edge > -RIM) color = OUTLINE;
+            ImageDrawPixel(&image, x, y, color);
+        }
+    }
+    const int scale = std::max(1, static_cast<int>(std::lround(size * 0.55f / 32.0f)));
+    Image player = ImageFromGrid(PLAYER_GRID, 32, scale * SUPER);
+    // The grid's boots end on its second-last row; they stand on the hill.
+    const int left = (static_cast<int>(big * 0.40f) - player.width / 2) / SUPER * SUPER;
+    const int feet = static_cast<int>(hillTop(0.40f) * unit) + SUPER;
+    const int top = (feet - 31 * scale * SUPER) / SUPER * SUPER;
+    const Rectangle whole = {0.0f, 0.0f, static_cast<float>(player.width), static_cast<float>(player.height)};
+    ImageDraw(&image, player, whole, {static_cast<float>(left), static_cast<float>(top), whole.width, whole.height},
+              WHITE);
+    UnloadImage(player);
+    return Downsample(image, SUPER);
+}
+
 static_assert(GridRowsFit(PLAYER_GRID, 32, 16));
 static_assert(GridRowsFit(ENEMY_GRID, 16, 16));
 
@@ -602,5 +659,11 @@ bool MakePictures(const std::string &outDir)
     ok &= Save(MakeHeart(), outDir, "suda.png");
     ok &= Save(MakeMainBackground(), outDir, "taust.png");
     ok &= Save(MakeLevelsBackground(), outDir, "tasetaust.png");
+    for (const int size : ICON_SIZES) {
+        const std::string path = outDir + "/icons/halvora-" + std::to_string(size) + ".png";
+        const Image icon = MakeIcon(size);
+        ok &= ExportImage(icon, path.c_str());
+        UnloadImage(icon);
+    }
     return ok;
 }

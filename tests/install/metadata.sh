@@ -1,0 +1,74 @@
+#!/bin/bash
+# Installs the game into a temporary prefix and checks what desktops, software
+# centres and man read: the desktop entry, the AppStream metainfo, the icons
+# and the man page.
+# Usage: metadata.sh BUILD_DIR README
+set -eu
+build=$1
+readme=$2
+prefix=$(mktemp -d /tmp/halvora-prefix.XXXXXX)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+share=$prefix/share
+failures=0
+fail()
+{
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Each validator must pass and print no warning.
+while IFS='|' read -r name command; do
+    [ -n "$name" ] || continue
+    if ! output=$(cd "$share" && eval "$command" 2>&1); then
+        fail "$name: $output"
+    elif echo "$output" | grep -q -E '^(W|E):|warning'; then
+        fail "$name warns: $output"
+    else
+        echo "$name: passed"
+    fi
+done <<'VALIDATORS'
+desktop entry|desktop-file-validate applications/halvora.desktop
+metainfo|appstreamcli validate --no-net metainfo/*.metainfo.xml
+man page|man --warnings -E UTF-8 -l man/man6/halvora.6.gz >/dev/null
+VALIDATORS
+
+for size in 48 64 128 256; do
+    icon=$share/icons/hicolor/${size}x${size}/apps/halvora.png
+    got=$(identify -format '%wx%h' "$icon" 2>&1) || got="unreadable"
+    [ "$got" = "${size}x${size}" ] || fail "$icon is $got"
+done
+
+metainfo=$(cat "$share"/metainfo/*.metainfo.xml)
+for needed in '<release version="0.0.1"' '<content_rating type="oars-1.1">' '<summary xml:lang="et">' \
+    '<p xml:lang="et">' '<launchable type="desktop-id">halvora.desktop</launchable>'; do
+    case "$metainfo" in *"$needed"*) ;; *) fail "the metainfo lacks $needed" ;; esac
+done
+[ "$(echo "$metainfo" | grep -c '<screenshot[ >]')" = 3 ] || fail "the metainfo does not list three screenshots"
+
+# The man page: its sections, real paths under FILES, and every row of the
+# README's controls table under KEYS.
+page=$(MANWIDTH=2000 man -E UTF-8 -l "$share/man/man6/halvora.6.gz" 2>/dev/null)
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES 'EXIT STATUS'; do
+    echo "$page" | grep -q -x "$section" || fail "the man page has no $section section"
+done
+for path in "$share/halvora" "$prefix/libexec/halvora/halvora" "$share/doc/halvora"; do
+    echo "$page" | grep -q -F "$path" || fail "the man page's FILES do not name $path"
+    [ -e "$path" ] || fail "$path, named in the man page, is not installed"
+done
+keys=$(echo "$page" | sed -n '/^KEYS$/,/^FILES$/p')
+rows=0
+while IFS='|' read -r _ where key what _; do
+    key=$(echo "$key" | sed 's/^ *//; s/ *$//')
+    what=$(echo "$what" | sed 's/^ *//; s/ *$//')
+    case "$key" in '' | 'Key or button' | ---*) continue ;; esac
+    rows=$((rows + 1))
+    echo "$keys" | grep -q -F -- "$key: $what" || fail "the man page's KEYS lack '$key: $what'"
+done < <(sed -n '/^## Controls$/,/^## /p' "$readme" | grep '^|')
+[ "$rows" -gt 10 ] || fail "only $rows rows read from the README's controls table"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures metadata checks failed"
+    exit 1
+fi
+echo "all metadata checks passed"
