@@ -1,8 +1,10 @@
 #!/bin/sh
 # Sets up, builds and runs every test: the frame-scripted tests against the raylib
-# double, the asset checks and the end-to-end tests with the real game under Xvfb.
+# double, the asset checks, the end-to-end tests with the real game under Xvfb and
+# the browser build in headless Chromium (built by scripts/web.sh).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/build.sh"
+"$ROOT/scripts/web.sh"
 cd "$ROOT/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
