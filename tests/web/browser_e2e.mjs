@@ -216,7 +216,7 @@ try {
     if ((await page.title()) !== 'Halvora') fail(`page title "${await page.title()}"`);
     await page.waitForSelector('#start:not([disabled])', { timeout: 60000 });
     figures.loadSeconds = (Date.now() - opened) / 1000;
-    writeFileSync(join(shotDir, 'web-page.png'), await page.screenshot({ type: 'png' }));
+    writeFileSync(join(shotDir, 'web-page.png'), await page.screenshot({ type: 'png', captureBeyondViewport: false }));
 
     // The start click starts the program; its first frame follows
     const clicked = await page.evaluate(() => performance.now());
@@ -246,6 +246,7 @@ try {
     const after = await page.evaluate(() => [window.halvoraFrames.count, performance.now()]);
     figures.menuFps = Math.round(((after[0] - before[0]) * 1000) / (after[1] - before[1]));
     await Shot('web-menu');
+    writeFileSync(join(shotDir, 'web-menu-page.png'), await page.screenshot({ type: 'png', captureBeyondViewport: false }));
 
     Step('game');
     // A click on Start Game: stage one's left pillar and grass, no wall yet
@@ -293,7 +294,7 @@ try {
         { timeout: 30000 }).then((handle) => handle.jsonValue());
     if (fullscreen === 'entered') {
         await sleep(500);
-        writeFileSync(join(shotDir, 'web-fullscreen.png'), await page.screenshot({ type: 'png' }));
+        writeFileSync(join(shotDir, 'web-fullscreen.png'), await page.screenshot({ type: 'png', captureBeyondViewport: false }));
         await Key(' ');
         await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 30000 });
         await WaitForShot('web-menu-again', menuCheck('web-menu-again'), 40);
@@ -319,7 +320,7 @@ try {
     await page.waitForFunction(
         () => !document.getElementById('cover').hidden &&
             document.getElementById('start').textContent === 'Halvora has ended', { timeout: 30000 });
-    writeFileSync(join(shotDir, 'web-ended.png'), await page.screenshot({ type: 'png' }));
+    writeFileSync(join(shotDir, 'web-ended.png'), await page.screenshot({ type: 'png', captureBeyondViewport: false }));
     if (!served.includes('/halvora.data')) fail('the asset tree was not loaded');
 } catch (error) {
     Step('failed');
