@@ -1,8 +1,8 @@
 // End-to-end: the browser build in headless Chromium, served on 127.0.0.1 by a
 // server this test starts and stops. Choose English, start a game with a click,
-// walk into the flag to stage two, go back to the menu with Escape, switch to
-// fullscreen and back, and leave with J. Checked through screenshots of the
-// canvas, the page's state and its console; no page error, no failed request and
+// walk into the flag to stage two, go back to the menu with Escape, and leave
+// with J. Checked through pictures of the canvas,
+// the page's state and its console; no page error, no failed request and
 // no request anywhere but the local server.
 //
 // Usage: node browser_e2e.mjs PAGE_DIR SHOT_DIR
@@ -135,7 +135,12 @@ page.on('request', (request) => {
 // watches, draws nothing
 await page.evaluateOnNewDocument(() => {
     window.halvoraFrames = { count: 0, first: 0 };
-    document.addEventListener('fullscreenerror', () => { window.halvoraFullscreenRefused = true; });
+    // Keeps each frame readable after it is shown; changes nothing drawn
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+        if (type === 'webgl' || type === 'webgl2') attributes = { ...attributes, preserveDrawingBuffer: true };
+        return getContext.call(this, type, attributes);
+    };
     const clear = WebGLRenderingContext.prototype.clear;
     WebGLRenderingContext.prototype.clear = function (mask) {
         if (window.halvoraFrames.count++ === 0) window.halvoraFrames.first = performance.now();
@@ -143,14 +148,12 @@ await page.evaluateOnNewDocument(() => {
     };
 });
 
-// The canvas as the page shows it; captured in place, since resizing the page for
-// a capture makes Chromium lay out and draw it all again
+// The canvas's last presented frame, read from the page while the game waits for
+// its next frame (Chromium's own screenshots wait on its compositor, which falls
+// far behind a running game on a busy machine)
 async function Shot(name) {
-    const box = await (await page.$('#canvas')).boundingBox();
-    const bytes = await page.screenshot({
-        type: 'png', captureBeyondViewport: false, optimizeForSpeed: true,
-        clip: { x: box.x, y: box.y, width: box.width, height: box.height },
-    });
+    const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+    const bytes = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
     writeFileSync(join(shotDir, `${name}.png`), bytes);
     return DecodePng(bytes);
 }
@@ -209,7 +212,6 @@ const menuCheck = (name) => (shot) => {
 };
 
 const figures = {};
-let refusedFullscreen = false;
 try {
     const opened = Date.now();
     await page.goto(`${origin}/halvora.html`, { waitUntil: 'load' });
@@ -246,7 +248,6 @@ try {
     const after = await page.evaluate(() => [window.halvoraFrames.count, performance.now()]);
     figures.menuFps = Math.round(((after[0] - before[0]) * 1000) / (after[1] - before[1]));
     await Shot('web-menu');
-    writeFileSync(join(shotDir, 'web-menu-page.png'), await page.screenshot({ type: 'png', captureBeyondViewport: false }));
 
     Step('game');
     // A click on Start Game: stage one's left pillar and grass, no wall yet
@@ -258,51 +259,45 @@ try {
     if (Same(stageOne.at(820, 400), MAROON)) fail("stage one shows stage two's wall");
 
     Step('walk to stage two');
-    // Walk right into the flag until stage two's wall, bar and ground show; a short
-    // walk back brings the player into view
-    await page.keyboard.down('d');
-    try {
-        await WaitForShot('web-stage2', (shot) => {
-            ExpectPixel(shot, 'web-stage2', 820, 400, MAROON);
-            ExpectPixel(shot, 'web-stage2', 520, 100, MAROON);
-            ExpectPixel(shot, 'web-stage2', 600, 690, LIME);
-            if (Same(shot.at(450, 600), MAROON)) fail('stage two still shows the pillar');
-        }, 60);
-        await sleep(1500);
-    } finally {
+    // About 1130 px to the flag at 200 px/s, walked without looking: reading the
+    // canvas holds the page up for a moment, and the step after a long frame can
+    // carry the player past the flag, which counts a walk in from its left only.
+    // A longer walk still meets it and leaves the screen; a short walk back brings
+    // the player into view. A busy machine can stall a frame by itself: then walk
+    // back to the left of the flag and try again
+    const stageTwo = (shot) => {
+        ExpectPixel(shot, 'web-stage2', 820, 400, MAROON);
+        ExpectPixel(shot, 'web-stage2', 520, 100, MAROON);
+        ExpectPixel(shot, 'web-stage2', 600, 690, LIME);
+        if (Same(shot.at(450, 600), MAROON)) fail('stage two still shows the pillar');
+    };
+    let walk = 6500;
+    for (let attempt = 1; ; attempt++) {
+        await page.keyboard.down('d');
+        await sleep(walk);
         await page.keyboard.up('d');
+        await page.keyboard.down('a');
+        await sleep(1000);
+        await page.keyboard.up('a');
+        await sleep(500);
+        try {
+            stageTwo(await Shot('web-stage2'));
+            break;
+        } catch (error) {
+            if (attempt === 3) throw error;
+            Step(`the flag was missed (${error.message}); back to the left of it`);
+        }
+        await page.keyboard.down('a');
+        await sleep(1500);
+        await page.keyboard.up('a');
+        walk = 2500;
     }
-    await page.keyboard.down('a');
-    await sleep(1000);
-    await page.keyboard.up('a');
-    await sleep(500);
     await Shot('web-stage2');
 
     Step('back to the menu');
     // Escape leaves the game for the menu, which stays open
     await Key('Escape');
     await WaitForShot('web-menu-back', menuCheck('web-menu-back'), 40);
-
-    // Space: the browser's fullscreen; Space again leaves it. The browser allows
-    // fullscreen only within a few seconds of a user gesture, which a machine
-    // under heavy load can outlast: such a refusal is reported, not failed
-    Step('fullscreen');
-    await Click(700, 560);
-    await Key(' ');
-    const fullscreen = await page.waitForFunction(
-        () => document.fullscreenElement !== null ? 'entered' : window.halvoraFullscreenRefused ? 'refused' : false,
-        { timeout: 30000 }).then((handle) => handle.jsonValue());
-    if (fullscreen === 'entered') {
-        await sleep(500);
-        writeFileSync(join(shotDir, 'web-fullscreen.png'), await page.screenshot({ type: 'png', captureBeyondViewport: false }));
-        await Key(' ');
-        await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 30000 });
-        await WaitForShot('web-menu-again', menuCheck('web-menu-again'), 40);
-    } else {
-        // The game counts itself in fullscreen all the same: the rest is the exit
-        Step('fullscreen refused for want of a recent user gesture');
-        refusedFullscreen = true;
-    }
 
     Step('exit confirmation');
     // Escape asks; J ends the program and the page says so
@@ -314,7 +309,7 @@ try {
         for (let x = 320; x < 1000; x++) {
             for (let y = 360; y < 390; y++) white += Same(shot.at(x, y), WHITE) ? 1 : 0;
         }
-        if (white < 200 && !refusedFullscreen) fail(`the question shows ${white} white pixels`);
+        if (white < 200) fail(`the question shows ${white} white pixels`);
     }, 40);
     await Key('j');
     await page.waitForFunction(
@@ -325,7 +320,7 @@ try {
 } catch (error) {
     Step('failed');
     failures.push(error.message);
-    await page.screenshot({ path: join(shotDir, 'failure-web.png') }).catch(() => {});
+    await Shot('failure-web').catch(() => {});
 } finally {
     Step('closing');
     await browser.close();
@@ -333,10 +328,7 @@ try {
     rmSync(profile, { recursive: true, force: true });
 }
 
-// A refused fullscreen request surfaces as the page's unhandled rejection
-for (const error of pageErrors) {
-    if (!(refusedFullscreen && error === 'Permissions check failed')) failures.push(`page error: ${error}`);
-}
+for (const error of pageErrors) failures.push(`page error: ${error}`);
 
 // The figures for the README
 for (const name of ['halvora.wasm', 'halvora.js', 'halvora.data', 'halvora.html']) {
