@@ -42,34 +42,9 @@ if [ -f "$STAMP" ]; then
     exit 0
 fi
 
-# The mirror this machine already uses for Debian's main archive.
-mirror=$(
-    {
-        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-            sed -n 's/^deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]].*/\3/p'
-        cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n'
-    } | grep -v -e security -e '^$' | grep '/debian/\?$' | head -n 1
-)
-if [ -z "$mirror" ]; then
-    echo "bootstrap: no Debian mirror found in the apt configuration" >&2
-    exit 1
-fi
-
-# A private apt state, so the machine's own configuration stays as it is.
-APTDIR="$DEPS/apt"
-rm -rf "$APTDIR" "$DEPS/src" "$DEPS/build"
-mkdir -p "$APTDIR/lists/partial" "$APTDIR/cache/archives/partial" "$DEPS/src"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-cat > "$APTDIR/sources.list" <<LIST
-deb-src [signed-by=$keyring] $mirror unstable main
-deb-src [signed-by=$keyring] $mirror trixie main
-LIST
-set -- -o Dir::Etc::SourceList="$APTDIR/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-    -o Dir::State="$APTDIR" -o Dir::State::Lists="$APTDIR/lists" \
-    -o Dir::Cache="$APTDIR/cache" -o Dir::State::status=/var/lib/dpkg/status \
-    -o APT::Sandbox::User=root -o Acquire::Languages=none
-apt-get "$@" -q update
-(cd "$DEPS/src" && apt-get "$@" -q source glfw3/trixie raylib/unstable)
+# The sources, fetched with a private apt state from the machine's own mirror
+rm -rf "$DEPS/build"
+"$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3/trixie raylib/unstable
 
 glfwsrc=$(ls -d "$DEPS"/src/glfw3-3.4*/ | head -n 1)
 raysrc=$(ls -d "$DEPS"/src/raylib-6.0*/ | head -n 1)

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Sets up, builds and runs every test: the frame-scripted tests against the raylib
-# double, the asset checks and the end-to-end tests with the real game under Xvfb.
+# double, the asset checks, the end-to-end tests with the real game under Xvfb and
+# the browser build in headless Chromium (built by scripts/web.sh).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/build.sh"
+"$ROOT/scripts/web.sh"
 cd "$ROOT/build"
 if [ $# -eq 0 ]; then
     # The whole damage table, one file at a time, is long: it runs on its own (-L damage-full)
