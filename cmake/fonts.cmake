@@ -3,6 +3,6 @@
 set(HALVORA_FONTS
     "MAIAN.TTF|/usr/share/fonts/truetype/andika/Andika-Regular.ttf|fonts-sil-andika"
     "CHILLER.TTF|/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf|fonts-leckerli-one"
-    "BRITANIC.TTF|/usr/share/fonts/truetype/staypuft/StayPuft.ttf|fonts-staypuft"
+    "BRITANIC.TTF|/usr/share/fonts/truetype/cabinsketch/CabinSketch-Bold.ttf|fonts-cabinsketch"
     "GLECB.TTF|/usr/share/fonts/truetype/paratype/PTN77F.ttf|fonts-paratype"
 )

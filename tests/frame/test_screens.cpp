@@ -241,15 +241,16 @@ TEST_P(InfoScreenTest, LoadsItsPictureThenItsFontWithTheEstonianLetters)
     for (const fake::Call &call : fake::Calls()) {
         if (call.name.rfind("Load", 0) != 0) continue;
         std::string entry = call.name + " " + call.text;
-        if (call.name == "LoadFontEx")
+        if (call.name == "LoadFontFromMemory")
             entry += " size " + Number(call.args[0]) + (call.args[1] != 0 ? " with a list" : "") + " glyphs " +
                      Number(call.args[2]);
         loads.push_back(entry);
     }
     std::vector<std::string> expected;
     if (HasPicture()) expected.push_back("LoadTexture " + std::string(GetParam().picture));
-    expected.push_back("LoadFontEx " + std::string(GetParam().font) + " size " + std::to_string(GetParam().fontSize) +
-                       " glyphs 250");
+    expected.push_back("LoadFileData " + std::string(GetParam().font));
+    expected.push_back("LoadFontFromMemory " + std::string(GetParam().font) + " size " +
+                       std::to_string(GetParam().fontSize) + " glyphs 250");
     EXPECT_EQ(loads, expected);
 }
 
