@@ -147,13 +147,19 @@ e2e_window_size()
 }
 
 # The main menu is showing, not the exit confirmation's black screen: the Start Game
-# button's black outline around its white face, whatever the background.
+# button's black outline around its white face, whatever the background. A busy
+# machine may take a while to present it, so this waits for it up to 10 s.
 e2e_expect_menu()
 {
-    e2e_shot "$1"
+    local i
+    for i in $(seq 40); do
+        e2e_expect_running
+        e2e_shot "$1"
+        [ "$(e2e_pixel "$1" 650 145)" = 0,0,0 ] && [ "$(e2e_pixel "$1" 375 200)" = 255,255,255 ] && return 0
+        sleep 0.25
+    done
     e2e_expect_pixel "$1" 650 145 0,0,0
     e2e_expect_pixel "$1" 375 200 255,255,255
-    e2e_expect_running
 }
 
 # On the language screen: Enter keeps Eesti, Down then Enter picks English.
