@@ -6,3 +6,15 @@ set(HALVORA_FONTS
     "BRITANIC.TTF|/usr/share/fonts/truetype/cabinsketch/CabinSketch-Bold.ttf|fonts-cabinsketch"
     "GLECB.TTF|/usr/share/fonts/truetype/paratype/PTN77F.ttf|fonts-paratype"
 )
+
+# Splits one row of HALVORA_FONTS into its game name, its file and its package, and
+# stops the configuration when the package is not installed.
+macro(halvora_font_fields entry)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 gameName)
+    list(GET fields 1 fontFile)
+    list(GET fields 2 package)
+    if(NOT EXISTS "${fontFile}")
+        message(FATAL_ERROR "${fontFile} is missing: install ${package}")
+    endif()
+endmacro()

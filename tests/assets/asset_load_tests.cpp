@@ -111,15 +111,22 @@ float Rms(const float *samples, int count)
     return static_cast<float>(std::sqrt(sum / count));
 }
 
+// A theme from the committed tree as mono 32-bit float samples.
+static Wave LoadTheme(const char *name)
+{
+    const std::string path = std::string(HALVORA_ASSETS_DIR "/muusika/") + name;
+    Wave wave = LoadWave(path.c_str());
+    if (wave.frameCount > 0) WaveFormat(&wave, wave.sampleRate, 32, 1);
+    return wave;
+}
+
 // raylib restarts a music stream at its decoded end. The encoder's delay and
 // padding must be gone (no silent gap at either end), and the step from the
 // last sample to the first must be no bigger than the steps around it.
 TEST_P(LoopingMusic, LoopsWithoutGapOrClick)
 {
-    const std::string path = std::string(HALVORA_ASSETS_DIR "/muusika/") + GetParam();
-    Wave wave = LoadWave(path.c_str());
-    ASSERT_GT(wave.frameCount, 0u) << path;
-    WaveFormat(&wave, wave.sampleRate, 32, 1);
+    Wave wave = LoadTheme(GetParam());
+    ASSERT_GT(wave.frameCount, 0u) << GetParam();
     const auto *samples = static_cast<const float *>(wave.data);
     const int count = static_cast<int>(wave.frameCount);
     const int edge = static_cast<int>(wave.sampleRate) / 100;
@@ -143,10 +150,8 @@ TEST_P(LoopingMusic, LoopsWithoutGapOrClick)
 // section's opening 8 s are compared sample by sample with the others'.
 TEST_P(LoopingMusic, RunsNinetySecondsInThreeDistinctSections)
 {
-    const std::string path = std::string(HALVORA_ASSETS_DIR "/muusika/") + GetParam();
-    Wave wave = LoadWave(path.c_str());
-    ASSERT_GT(wave.frameCount, 0u) << path;
-    WaveFormat(&wave, wave.sampleRate, 32, 1);
+    Wave wave = LoadTheme(GetParam());
+    ASSERT_GT(wave.frameCount, 0u) << GetParam();
     const auto *samples = static_cast<const float *>(wave.data);
     const int count = static_cast<int>(wave.frameCount);
     EXPECT_GE(count, 90 * static_cast<int>(wave.sampleRate));
