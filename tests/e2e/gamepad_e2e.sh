@@ -1,0 +1,370 @@
+#!/bin/bash
+# The first gamepad, played through GLFW's own Linux joystick code: the virtual pad
+# (tests/pad) stands in for a USB Xbox 360 pad and takes one scripted step per frame,
+# so a hold lasts an exact number of frames.
+#   language: D-pad holds of 1 to 4 frames move the highlight 1 to 4 times; a
+#             held A chooses nothing, its release chooses
+#   game:     a held A in the menu starts nothing, its release starts a game; the
+#             D-pad walks both ways and adds to A and D; Start pauses once per press
+#             and the paused pad moves nothing; A jumps, the jump heard once each
+#   exit:     X's release asks without answering; X stays, A leaves with exit code 0
+#   absent:   no pad at all; the keyboard plays, the pad's steps do nothing
+#   unplug:   the pad pulled out in a game and plugged back in
+# Usage: gamepad_e2e.sh STAGE_DIR SHOT_DIR VIRTUAL_PAD CASE
+. "$(dirname "$0")/harness.sh"
+e2e_setup "$1" "$2"
+VIRTUAL_PAD=$3
+CASE=$4
+LIGHTGRAY=200,200,200
+MAROON=190,33,55
+BLACK=0,0,0
+
+export VIRTUAL_PAD_SCRIPT="$E2E_WORK/pad" VIRTUAL_PAD_LOG="$E2E_WORK/pad.log"
+mkfifo "$VIRTUAL_PAD_SCRIPT"
+PAD_STEPS=0
+
+# Starts the game with the pad (plugged in unless $1 is "unplugged") and opens the
+# pad's script; the pipe holds a batch of steps until the game takes them.
+pad_start()
+{
+    [ "${1:-}" = unplugged ] && export VIRTUAL_PAD_UNPLUGGED=1
+    LD_PRELOAD="$VIRTUAL_PAD" e2e_start
+    exec 9<>"$VIRTUAL_PAD_SCRIPT"
+    if [ "${1:-}" != unplugged ]; then
+        grep -q '^open /dev/input/event0' "$VIRTUAL_PAD_LOG" || e2e_fail "the game did not open the pad"
+    fi
+}
+
+# Gives the pad steps, one per frame, and waits until the game has taken them and
+# presented the frame after the last one: pad STEP... (a step: "+a -right", ".")
+pad()
+{
+    local batch
+    batch=$(printf '%s\n' "$@" . . .)
+    PAD_STEPS=$((PAD_STEPS + $# + 3))
+    printf '%s\n' "$batch" >&9
+    local i
+    for i in $(seq 400); do
+        [ "$(grep -c '^step ' "$VIRTUAL_PAD_LOG")" -ge "$PAD_STEPS" ] && return 0
+        e2e_expect_running
+        sleep 0.025
+    done
+    e2e_fail "the game did not take the pad's steps: $(tail -2 "$VIRTUAL_PAD_LOG")"
+}
+
+# N steps that change nothing
+idle()
+{
+    local i
+    for i in $(seq "$1"); do echo .; done
+}
+
+# A button or direction held for N frames: held NAME N
+held()
+{
+    echo "+$1"
+    idle $(($2 - 1))
+    echo "-$1"
+}
+
+# Which language the language screen highlights
+highlight()
+{
+    e2e_shot "$1"
+    if [ "$(e2e_pixel "$1" 545 310)" = "$LIGHTGRAY" ]; then
+        echo et
+    elif [ "$(e2e_pixel "$1" 545 370)" = "$LIGHTGRAY" ]; then
+        echo en
+    else
+        echo none
+    fi
+}
+
+expect_game()
+{
+    e2e_shot "$1"
+    e2e_expect_pixel "$1" 450 600 "$MAROON"
+}
+
+expect_confirmation()
+{
+    e2e_shot "$1"
+    e2e_expect_pixel "$1" 10 10 "$BLACK"
+    e2e_expect_pixel "$1" 1270 700 "$BLACK"
+}
+
+# The player's shirt, a colour nothing else in the game has: "x y" of its top left
+player()
+{
+    e2e_shot "$1"
+    local box
+    box=$(convert "$E2E_SHOTS/$1.png" -fill black +opaque '#2896AA' -fill white -opaque '#2896AA' -format '%@' info:)
+    [ -n "$box" ] && [ "${box%%x*}" != 0 ] || e2e_fail "no player in $1.png"
+    echo "$box" | sed 's/^[0-9]*x[0-9]*+\([0-9]*\)+\([0-9]*\)$/\1 \2/'
+}
+
+# White pixels where the pause text stands (W / 2 + 100, H / 2 - 50)
+pause_text()
+{
+    e2e_shot "$1"
+    convert "$E2E_SHOTS/$1.png" -crop 360x60+740+305 +repage -fill black +opaque white \
+        -format '%[fx:int(mean*w*h)]' info:
+}
+
+# Fails unless the player's x changed as expected between two "x y" answers: moved
+# BEFORE AFTER right|left|none
+moved()
+{
+    local before=${1%% *} after=${2%% *}
+    case $3 in
+        right) [ "$after" -gt $((before + 10)) ] ;;
+        left) [ "$after" -lt $((before - 10)) ] ;;
+        none) [ "$after" -ge $((before - 1)) ] && [ "$after" -le $((before + 1)) ] ;;
+    esac || e2e_fail "the player went from x $before to x $after, expected to move $3 ($4)"
+}
+
+# Fails unless the player stands where it stood: on_ground NOW BEFORE WHAT (a long
+# frame lets gravity sink it a pixel or two before the ground rule lifts it back)
+on_ground()
+{
+    local now=${1#* } before=${2#* }
+    [ "$now" -ge $((before - 3)) ] && [ "$now" -le $((before + 3)) ] ||
+        e2e_fail "the player is at y $now, not on the ground at y $before ($3)"
+}
+
+# Bursts of sound in the last recording: stretches of 10 ms windows louder than
+# -40 dBFS, apart by more than 0.2 s
+sound_bursts()
+{
+    sox "$E2E_RECORDING" -t dat -c 1 - 2>/dev/null | awk '
+        /^;/ { next }
+        { sum += $2 * $2; n++ }
+        n == 441 {
+            loud = (sum / n > 0.0001)
+            if (loud && quiet >= 20) bursts++
+            quiet = loud ? 0 : quiet + 1
+            sum = 0; n = 0
+        }
+        BEGIN { quiet = 20 }
+        END { print bursts + 0 }'
+}
+
+case $CASE in
+language)
+    pad_start
+    [ "$(highlight language-start)" = et ] || e2e_fail "the language screen does not start on Eesti"
+    # A D-pad held for an odd number of frames moves to the other entry, an even number back
+    for row in "1 down en" "2 up en" "3 down et" "4 up et"; do
+        read -r frames direction expected <<<"$row"
+        mapfile -t steps < <(held "$direction" "$frames")
+        pad "${steps[@]}"
+        got=$(highlight "language-held-$frames")
+        [ "$got" = "$expected" ] || e2e_fail "D-pad $direction held $frames frames: $got highlighted, expected $expected"
+    done
+    pad "+down" "-down"
+    mapfile -t steps < <(echo +a; idle 30)
+    pad "${steps[@]}"
+    [ "$(highlight language-a-held)" = en ] || e2e_fail "a held A left the language screen"
+    pad "-a"
+    e2e_expect_menu language-a-released
+    # The release that chose is not seen again by the menu: no game starts
+    pad $(idle 20)
+    e2e_expect_menu language-menu-stays
+    e2e_key Escape
+    e2e_key j
+    e2e_expect_exit 0
+    ;;
+
+game)
+    pad_start
+    e2e_choose_language en
+    e2e_expect_menu pad-menu
+    mapfile -t steps < <(echo +a; idle 30)
+    pad "${steps[@]}"
+    e2e_expect_menu pad-menu-a-held
+    pad "-a"
+    expect_game pad-game
+    start=$(player pad-game-start)
+
+    # The D-pad walks both ways
+    mapfile -t steps < <(held right 60)
+    pad "${steps[@]}"
+    walked=$(player pad-walked-right)
+    moved "$start" "$walked" right "D-pad right"
+    mapfile -t steps < <(held left 15)
+    pad "${steps[@]}"
+    back=$(player pad-walked-left)
+    moved "$walked" "$back" left "D-pad left"
+
+    # The D-pad adds to the keyboard: against A or D the player stands still, and
+    # walks as soon as the D-pad is let go
+    for row in "d left right" "a right left"; do
+        read -r key direction keyAlone <<<"$row"
+        xdotool keydown "$key"
+        pad "+$direction"
+        sleep 0.3
+        first=$(player "pad-and-$key-1")
+        sleep 0.4
+        second=$(player "pad-and-$key-2")
+        moved "$first" "$second" none "D-pad $direction with $key"
+        pad "-$direction"
+        sleep 0.2
+        xdotool keyup "$key"
+        alone=$(player "pad-and-$key-alone")
+        moved "$second" "$alone" "$keyAlone" "$key alone"
+    done
+
+    # Start held for four frames pauses once; the paused pad neither walks nor jumps
+    running_text=$(pause_text pad-running)
+    mapfile -t steps < <(held start 4)
+    pad "${steps[@]}"
+    paused_text=$(pause_text pad-paused)
+    [ "$paused_text" -gt $((running_text + 200)) ] ||
+        e2e_fail "Start did not pause ($paused_text white pixels in the pause text's place, $running_text before)"
+    still=$(player pad-paused-before)
+    mapfile -t steps < <(echo "+right +a"; idle 30; echo "-right -a")
+    pad "${steps[@]}"
+    after=$(player pad-paused-after)
+    moved "$still" "$after" none "D-pad right and A while paused"
+    on_ground "$after" "$still" "A while paused"
+    mapfile -t steps < <(held start 3)
+    pad "${steps[@]}"
+    [ "$(pause_text pad-resumed)" -lt $((running_text + 200)) ] || e2e_fail "Start did not end the pause"
+
+    # To stage two, where the game music has stopped, walking with the D-pad and D
+    xdotool keydown d
+    pad "+right"
+    for i in $(seq 60); do
+        e2e_shot pad-to-stage-two
+        [ "$(e2e_pixel pad-to-stage-two 820 400)" = "$MAROON" ] && break
+        sleep 0.25
+    done
+    xdotool keyup d
+    e2e_expect_pixel pad-to-stage-two 820 400 "$MAROON"
+    pad "-right"
+    # Back into view, left of the flag
+    xdotool keydown a
+    for i in $(seq 60); do
+        e2e_shot pad-back-in-view
+        x=$(convert "$E2E_SHOTS/pad-back-in-view.png" -fill black +opaque '#2896AA' -fill white -opaque '#2896AA' -format '%@' info: |
+            sed -n 's/^[1-9][0-9]*x[0-9]*+\([0-9]*\)+.*/\1/p')
+        [ -n "$x" ] && [ "$x" -lt 1000 ] && break
+        sleep 0.1
+    done
+    xdotool keyup a
+    ground=$(player pad-stage-two)
+
+    # Three presses of A, three jumps, each heard once
+    sleep 0.5
+    e2e_record_start jumps
+    for jump in 1 2 3; do
+        mapfile -t steps < <(held a 3; idle 10)
+        pad "${steps[@]}"
+        air=$(player "pad-jump-$jump")
+        [ "${air#* }" -lt $((${ground#* } - 60)) ] || e2e_fail "A did not jump (the player at $air, $ground on the ground)"
+        pad $(idle 80)
+        landed=$(player "pad-landed-$jump")
+        on_ground "$landed" "$ground" "jump $jump"
+    done
+    sleep 0.3
+    e2e_record_stop
+    bursts=$(sound_bursts)
+    echo "three jumps with the pad: $bursts bursts of sound"
+    [ "$bursts" = 3 ] || e2e_fail "three jumps made $bursts bursts of sound, expected 3"
+
+    e2e_key Escape
+    e2e_expect_menu pad-game-left
+    e2e_key Escape
+    e2e_key j
+    e2e_expect_exit 0
+    ;;
+
+exit)
+    pad_start
+    e2e_choose_language et
+    e2e_expect_menu pad-exit-menu
+    mapfile -t steps < <(echo +x; idle 20)
+    pad "${steps[@]}"
+    e2e_expect_menu pad-exit-x-held
+    # X's release asks, and the same release does not answer
+    pad "-x" $(idle 20)
+    expect_confirmation pad-exit-asked
+    e2e_expect_running
+    pad "+x" "-x"
+    e2e_expect_menu pad-exit-stayed
+    pad "+x" "-x"
+    expect_confirmation pad-exit-asked-again
+    mapfile -t steps < <(echo +a; idle 20)
+    pad "${steps[@]}"
+    expect_confirmation pad-exit-a-held
+    e2e_expect_running
+    printf '%s\n' -a >&9
+    e2e_expect_exit 0
+    ;;
+
+absent)
+    pad_start unplugged
+    pad "+down" "-down"
+    [ "$(highlight absent-language)" = et ] || e2e_fail "the absent pad moved the highlight"
+    e2e_choose_language en
+    e2e_expect_menu absent-menu
+    pad "+a" "-a" "+x" "-x"
+    e2e_expect_menu absent-menu-pad
+    e2e_click 650 200
+    expect_game absent-game
+    start=$(player absent-start)
+    e2e_key_hold d 0.5
+    walked=$(player absent-walked)
+    moved "$start" "$walked" right "D with no pad"
+    mapfile -t steps < <(held right 30)
+    pad "${steps[@]}"
+    moved "$walked" "$(player absent-pad-right)" none "D-pad right with no pad"
+    e2e_key Escape
+    e2e_expect_menu absent-back
+    e2e_key Escape
+    e2e_key j
+    e2e_expect_exit 0
+    ;;
+
+unplug)
+    pad_start
+    e2e_choose_language en
+    e2e_expect_menu unplug-menu
+    pad "+a" "-a"
+    expect_game unplug-game
+    start=$(player unplug-start)
+    mapfile -t steps < <(held right 20)
+    pad "${steps[@]}"
+    walked=$(player unplug-walked)
+    moved "$start" "$walked" right "D-pad right before unplugging"
+
+    # Pulled out with the D-pad held: the player stops, and no button acts
+    pad "+right" "unplug"
+    grep -q 'ENODEV' "$VIRTUAL_PAD_LOG" || e2e_fail "the game did not see the pad go"
+    stopped=$(player unplug-stopped)
+    mapfile -t steps < <(idle 20; held a 3; idle 20; held start 3)
+    pad "${steps[@]}"
+    away=$(player unplug-away)
+    moved "$stopped" "$away" none "D-pad right, A and Start with the pad pulled out"
+    on_ground "$away" "$stopped" "A with the pad pulled out"
+    e2e_key_hold d 0.5
+    moved "$away" "$(player unplug-keyboard)" right "D with the pad pulled out"
+
+    # Plugged back in, the pad walks again
+    pad "-right" "plug"
+    [ "$(grep -c '^open /dev/input/event0' "$VIRTUAL_PAD_LOG")" = 2 ] || e2e_fail "the game did not open the pad again"
+    back=$(player unplug-back)
+    mapfile -t steps < <(held left 20)
+    pad "${steps[@]}"
+    moved "$back" "$(player unplug-back-left)" left "D-pad left after plugging back in"
+    e2e_key Escape
+    e2e_expect_menu unplug-left
+    e2e_key Escape
+    e2e_key j
+    e2e_expect_exit 0
+    ;;
+
+*)
+    e2e_fail "unknown case $CASE"
+    ;;
+esac
