@@ -133,20 +133,24 @@ on_ground()
 }
 
 # Bursts of sound in the last recording: stretches of 10 ms windows louder than
-# -40 dBFS, apart by more than 0.2 s
+# -40 dBFS, apart by more than 0.2 s. Prints their count and the longest, in seconds
 sound_bursts()
 {
     sox "$E2E_RECORDING" -t dat -c 1 - 2>/dev/null | awk '
         /^;/ { next }
         { sum += $2 * $2; n++ }
         n == 441 {
-            loud = (sum / n > 0.0001)
-            if (loud && quiet >= 20) bursts++
-            quiet = loud ? 0 : quiet + 1
+            if (sum / n > 0.0001) {
+                if (quiet >= 20) { bursts++; length_ = 1 } else length_ += quiet + 1
+                quiet = 0
+                if (length_ > longest) longest = length_
+            } else {
+                quiet++
+            }
             sum = 0; n = 0
         }
         BEGIN { quiet = 20 }
-        END { print bursts + 0 }'
+        END { printf "%d %.2f\n", bursts, longest / 100 }'
 }
 
 case $CASE in
@@ -237,40 +241,47 @@ game)
     for i in $(seq 60); do
         e2e_shot pad-to-stage-two
         [ "$(e2e_pixel pad-to-stage-two 820 400)" = "$MAROON" ] && break
-        sleep 0.25
+        sleep 0.05
     done
     xdotool keyup d
     e2e_expect_pixel pad-to-stage-two 820 400 "$MAROON"
     pad "-right"
-    # Back into view, left of the flag
-    xdotool keydown a
-    for i in $(seq 60); do
+    # Back into view, left of the flag, ten frames at a time
+    for i in $(seq 40); do
         e2e_shot pad-back-in-view
-        x=$(convert "$E2E_SHOTS/pad-back-in-view.png" -fill black +opaque '#2896AA' -fill white -opaque '#2896AA' -format '%@' info: |
-            sed -n 's/^[1-9][0-9]*x[0-9]*+\([0-9]*\)+.*/\1/p')
-        [ -n "$x" ] && [ "$x" -lt 1000 ] && break
-        sleep 0.1
+        x=$(convert "$E2E_SHOTS/pad-back-in-view.png" -fill black +opaque '#2896AA' -fill white -opaque '#2896AA' \
+            -format '%@' info: 2>/dev/null | sed -n 's/^[1-9][0-9]*x[0-9]*+\([0-9]*\)+.*/\1/p')
+        [ -n "$x" ] && [ "$x" -lt 1100 ] && break
+        mapfile -t steps < <(held left 10)
+        pad "${steps[@]}"
     done
-    xdotool keyup a
     ground=$(player pad-stage-two)
 
-    # Three presses of A, three jumps, each heard once
+    # Three presses of A, three jumps, each heard once: the second keeps A down
+    # until the player is seen in the air, longer than the sound lasts, and the
+    # sound does not start again while it is held
     sleep 0.5
     e2e_record_start jumps
     for jump in 1 2 3; do
-        mapfile -t steps < <(held a 3; idle 10)
+        if [ "$jump" = 2 ]; then
+            mapfile -t steps < <(echo +a; idle 11)
+        else
+            mapfile -t steps < <(held a 3; idle 9)
+        fi
         pad "${steps[@]}"
         air=$(player "pad-jump-$jump")
         [ "${air#* }" -lt $((${ground#* } - 60)) ] || e2e_fail "A did not jump (the player at $air, $ground on the ground)"
-        pad $(idle 80)
-        landed=$(player "pad-landed-$jump")
-        on_ground "$landed" "$ground" "jump $jump"
+        mapfile -t steps < <(echo -a; idle 70)
+        pad "${steps[@]}"
+        on_ground "$(player "pad-landed-$jump")" "$ground" "jump $jump"
     done
     sleep 0.3
     e2e_record_stop
-    bursts=$(sound_bursts)
-    echo "three jumps with the pad: $bursts bursts of sound"
+    cp "$E2E_RECORDING" "$E2E_SHOTS/pad-jumps.wav"
+    read -r bursts longest <<<"$(sound_bursts)"
+    echo "three jumps with the pad: $bursts bursts of sound, the longest $longest s"
     [ "$bursts" = 3 ] || e2e_fail "three jumps made $bursts bursts of sound, expected 3"
+    awk -v l="$longest" 'BEGIN { exit !(l < 0.5) }' || e2e_fail "a jump sounded for $longest s, longer than one jump sound"
 
     e2e_key Escape
     e2e_expect_menu pad-game-left
