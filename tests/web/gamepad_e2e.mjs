@@ -291,7 +291,8 @@ try {
     await WaitForShot('web-pad-stayed', menuCheck('web-pad-stayed'), 20);
     await Pad('+x', '-x');
     await WaitForShot('web-pad-confirm-again', confirmCheck('web-pad-confirm-again'), 20);
-    await Pad('+a', '-a');
+    // The program ends with A's release and samples the pad no more
+    await page.evaluate(() => window.virtualPad.give(['+a', '-a']));
     await page.waitForFunction(
         () => !document.getElementById('cover').hidden &&
             document.getElementById('start').textContent === 'Halvora has ended', { timeout: 30000 });
