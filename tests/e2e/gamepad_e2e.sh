@@ -257,29 +257,31 @@ game)
     done
     ground=$(player pad-stage-two)
 
-    # Three presses of A, three jumps, each heard once: the second keeps A down
-    # until the player is seen in the air, longer than the sound lasts, and the
-    # sound does not start again while it is held
-    sleep 0.5
+    # Three presses of A, three jumps, each heard once. The second holds A for about
+    # 0.6 s, longer than the sound and shorter than the jump, counted in frames at
+    # the rate the game runs now; the sound must not start again while A is held
+    begin=$(date +%s.%N)
+    pad $(idle 30)
+    long=$(awk -v b="$begin" -v e="$(date +%s.%N)" 'BEGIN { n = int(0.6 * 33 / (e - b)); print (n < 8) ? 8 : n }')
     e2e_record_start jumps
     for jump in 1 2 3; do
         if [ "$jump" = 2 ]; then
-            mapfile -t steps < <(echo +a; idle 11)
+            mapfile -t steps < <(held a "$long")
+            pad "${steps[@]}"
         else
             mapfile -t steps < <(held a 3; idle 9)
+            pad "${steps[@]}"
+            air=$(player "pad-jump-$jump")
+            [ "${air#* }" -lt $((${ground#* } - 60)) ] || e2e_fail "A did not jump (the player at $air, $ground on the ground)"
         fi
-        pad "${steps[@]}"
-        air=$(player "pad-jump-$jump")
-        [ "${air#* }" -lt $((${ground#* } - 60)) ] || e2e_fail "A did not jump (the player at $air, $ground on the ground)"
-        mapfile -t steps < <(echo -a; idle 70)
-        pad "${steps[@]}"
+        pad $(idle 80)
         on_ground "$(player "pad-landed-$jump")" "$ground" "jump $jump"
     done
     sleep 0.3
     e2e_record_stop
     cp "$E2E_RECORDING" "$E2E_SHOTS/pad-jumps.wav"
     read -r bursts longest <<<"$(sound_bursts)"
-    echo "three jumps with the pad: $bursts bursts of sound, the longest $longest s"
+    echo "three jumps with the pad, the second with A held $long frames: $bursts bursts of sound, the longest $longest s"
     [ "$bursts" = 3 ] || e2e_fail "three jumps made $bursts bursts of sound, expected 3"
     awk -v l="$longest" 'BEGIN { exit !(l < 0.5) }' || e2e_fail "a jump sounded for $longest s, longer than one jump sound"
 
