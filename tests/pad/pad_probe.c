@@ -27,7 +27,8 @@ int main(int argc, char **argv)
         if (!present[0]) {
             printf(" none");
         } else if (!wasPresent) {
-            printf(" \"%s\" %s", glfwGetJoystickName(0), glfwJoystickIsGamepad(0) ? glfwGetJoystickGUID(0) : "unmapped");
+            printf(" \"%s\" %s", glfwGetJoystickName(0),
+                   glfwJoystickIsGamepad(0) ? glfwGetJoystickGUID(0) : "unmapped");
         } else {
             printf(" pad");
         }

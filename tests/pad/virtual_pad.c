@@ -66,15 +66,15 @@ typedef struct Axis {
 
 // The buttons of a USB Xbox 360 pad, which GLFW's built-in mappings know by its id
 static const Button BUTTONS[] = {
-    {"a", BTN_A},          {"b", BTN_B},       {"x", BTN_X},         {"y", BTN_Y},
-    {"lb", BTN_TL},        {"rb", BTN_TR},     {"back", BTN_SELECT}, {"start", BTN_START},
-    {"guide", BTN_MODE},   {"ls", BTN_THUMBL}, {"rs", BTN_THUMBR},
+    {"a", BTN_A},        {"b", BTN_B},       {"x", BTN_X},         {"y", BTN_Y},
+    {"lb", BTN_TL},      {"rb", BTN_TR},     {"back", BTN_SELECT}, {"start", BTN_START},
+    {"guide", BTN_MODE}, {"ls", BTN_THUMBL}, {"rs", BTN_THUMBR},
 };
 #define BUTTON_COUNT (int)(sizeof(BUTTONS) / sizeof(BUTTONS[0]))
 
 static const Axis AXES[] = {
-    {ABS_X, -32768, 32767}, {ABS_Y, -32768, 32767}, {ABS_Z, 0, 255},     {ABS_RX, -32768, 32767},
-    {ABS_RY, -32768, 32767}, {ABS_RZ, 0, 255},      {ABS_HAT0X, -1, 1}, {ABS_HAT0Y, -1, 1},
+    {ABS_X, -32768, 32767},  {ABS_Y, -32768, 32767}, {ABS_Z, 0, 255},    {ABS_RX, -32768, 32767},
+    {ABS_RY, -32768, 32767}, {ABS_RZ, 0, 255},       {ABS_HAT0X, -1, 1}, {ABS_HAT0Y, -1, 1},
 };
 #define AXIS_COUNT (int)(sizeof(AXES) / sizeof(AXES[0]))
 
@@ -95,14 +95,14 @@ typedef int (*CloseFunction)(int fd);
 //----------------------------------------------------------------------------------
 // Global Variables Definition
 //----------------------------------------------------------------------------------
-static int inotifyFd = -1;  // Stands in for the inotify descriptor of /dev/input
-static int deviceFd = -1;   // Stands in for /dev/input/event0 while GLFW has it open
-static int plugged = 1;     // The pad is in /dev/input
-static int scriptFd = -1;   // The pipe the steps come through
+static int inotifyFd = -1; // Stands in for the inotify descriptor of /dev/input
+static int deviceFd = -1;  // Stands in for /dev/input/event0 while GLFW has it open
+static int plugged = 1;    // The pad is in /dev/input
+static int scriptFd = -1;  // The pipe the steps come through
 static int logFd = -1;
-static int createPending;   // An inotify create event is owed for the pad
+static int createPending; // An inotify create event is owed for the pad
 static int stepCount;
-static int pollCount;       // inotify reads so far: one per glfwPollEvents
+static int pollCount; // inotify reads so far: one per glfwPollEvents
 static int buttonDown[BUTTON_COUNT];
 static int axisValue[AXIS_COUNT];
 static struct input_event queue[QUEUE_LENGTH];
@@ -110,7 +110,7 @@ static int queueHead;
 static int queueTail;
 static char script[SCRIPT_BUFFER];
 static size_t scriptLength;
-static char listingToken;   // Its address is the DIR * of the fake /dev/input listing
+static char listingToken; // Its address is the DIR * of the fake /dev/input listing
 static int listingDone;
 static struct dirent listingEntry;
 static struct dirent64 listingEntry64;
