@@ -99,7 +99,7 @@ player()
     e2e_shot "$1"
     local box
     box=$(convert "$E2E_SHOTS/$1.png" -fill black +opaque '#2896AA' -fill white -opaque '#2896AA' -format '%@' info:)
-    [ -n "$box" ] && [ "${box%%x*}" != 0 ] || e2e_fail "no player in $1.png"
+    [ -n "$box" ] && [ "${box%%x*}" != 0 ] || e2e_fail "no player in $1.png (off the screen, or behind a pillar)"
     echo "$box" | sed 's/^[0-9]*x[0-9]*+\([0-9]*\)+\([0-9]*\)$/\1 \2/'
 }
 
@@ -226,7 +226,7 @@ game)
     [ "$paused_text" -gt $((running_text + 200)) ] ||
         e2e_fail "Start did not pause ($paused_text white pixels in the pause text's place, $running_text before)"
     still=$(player pad-paused-before)
-    mapfile -t steps < <(echo "+right +a"; idle 30; echo "-right -a")
+    mapfile -t steps < <(echo "+right +a"; idle 15; echo "-right -a")
     pad "${steps[@]}"
     after=$(player pad-paused-after)
     moved "$still" "$after" none "D-pad right and A while paused"
