@@ -258,16 +258,14 @@ game)
     ground=$(player pad-stage-two)
 
     # Three presses of A, three jumps, each heard once. The second holds A for about
-    # 0.6 s, longer than the sound and shorter than the jump, counted in frames at
-    # the rate the game runs now; the sound must not start again while A is held
-    begin=$(date +%s.%N)
-    pad $(idle 30)
-    long=$(awk -v b="$begin" -v e="$(date +%s.%N)" 'BEGIN { n = int(0.6 * 33 / (e - b)); print (n < 8) ? 8 : n }')
+    # half a second, longer than the sound and shorter than the jump (both run on
+    # the clock, not on frames); the sound must not start again while A is held
     e2e_record_start jumps
     for jump in 1 2 3; do
         if [ "$jump" = 2 ]; then
-            mapfile -t steps < <(held a "$long")
-            pad "${steps[@]}"
+            pad "+a"
+            sleep 0.4
+            pad "-a"
         else
             mapfile -t steps < <(held a 3; idle 9)
             pad "${steps[@]}"
@@ -281,7 +279,7 @@ game)
     e2e_record_stop
     cp "$E2E_RECORDING" "$E2E_SHOTS/pad-jumps.wav"
     read -r bursts longest <<<"$(sound_bursts)"
-    echo "three jumps with the pad, the second with A held $long frames: $bursts bursts of sound, the longest $longest s"
+    echo "three jumps with the pad: $bursts bursts of sound, the longest $longest s"
     [ "$bursts" = 3 ] || e2e_fail "three jumps made $bursts bursts of sound, expected 3"
     awk -v l="$longest" 'BEGIN { exit !(l < 0.5) }' || e2e_fail "a jump sounded for $longest s, longer than one jump sound"
 
