@@ -30,9 +30,13 @@ pad_start()
     [ "${1:-}" = unplugged ] && export VIRTUAL_PAD_UNPLUGGED=1
     LD_PRELOAD="$VIRTUAL_PAD" e2e_start
     exec 9<>"$VIRTUAL_PAD_SCRIPT"
-    if [ "${1:-}" != unplugged ]; then
-        grep -q '^open /dev/input/event0' "$VIRTUAL_PAD_LOG" || e2e_fail "the game did not open the pad"
-    fi
+    [ "${1:-}" = unplugged ] && return 0
+    local i
+    for i in $(seq 200); do
+        grep -q '^open /dev/input/event0' "$VIRTUAL_PAD_LOG" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    e2e_fail "the game did not open the pad"
 }
 
 # Gives the pad steps, one per frame, and waits until the game has taken them and
