@@ -10,11 +10,14 @@
 #   exit:     X's release asks without answering; X stays, A leaves with exit code 0
 #   absent:   no pad at all; the keyboard plays, the pad's steps do nothing
 #   unplug:   the pad pulled out in a game and plugged back in
-# Usage: gamepad_e2e.sh STAGE_DIR SHOT_DIR VIRTUAL_PAD CASE
+# The pad is loaded after the frame-stepping preload, which stays idle here: the
+# two must work together, as a scenario may step the frames of a padded game.
+# Usage: gamepad_e2e.sh STAGE_DIR SHOT_DIR VIRTUAL_PAD FRAME_STEP CASE
 . "$(dirname "$0")/harness.sh"
 e2e_setup "$1" "$2"
 VIRTUAL_PAD=$3
-CASE=$4
+FRAME_STEP=$4
+CASE=$5
 LIGHTGRAY=200,200,200
 MAROON=190,33,55
 BLACK=0,0,0
@@ -28,7 +31,7 @@ PAD_STEPS=0
 pad_start()
 {
     [ "${1:-}" = unplugged ] && export VIRTUAL_PAD_UNPLUGGED=1
-    LD_PRELOAD="$VIRTUAL_PAD" e2e_start
+    LD_PRELOAD="$FRAME_STEP:$VIRTUAL_PAD" e2e_start
     exec 9<>"$VIRTUAL_PAD_SCRIPT"
     [ "${1:-}" = unplugged ] && return 0
     local i
