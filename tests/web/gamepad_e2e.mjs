@@ -2,7 +2,8 @@
 // (navigator.getGamepads(), a standard-mapping pad), put into the page before the
 // game loads, takes one scripted step each time the game samples the pads, that is
 // once per frame, as the desktop's virtual pad does. A language is chosen, a game
-// started, walked and paused, and the exit confirmation answered, all with the pad.
+// started, walked, jumped and paused, and the exit confirmation answered, all with
+// the pad.
 // Served on 127.0.0.1 by the test itself, like the browser test beside it.
 //
 // Usage: node gamepad_e2e.mjs PAGE_DIR SHOT_DIR
@@ -223,6 +224,14 @@ function PlayerX(shot, name) {
     fail(`no player in ${name}.png`);
 }
 
+// The top row of the player's shirt
+function PlayerTop(shot, name) {
+    for (let y = 0; y < shot.height; y++) {
+        for (let x = 0; x < shot.width; x += 2) if (Same(shot.at(x, y), SHIRT)) return y;
+    }
+    fail(`no player in ${name}.png`);
+}
+
 // White pixels where the pause text stands
 function PauseText(shot) {
     let white = 0;
@@ -277,6 +286,12 @@ try {
     if (Math.abs(stillX - pausedX) > 1) fail(`the paused D-pad moved the player from x ${pausedX} to x ${stillX}`);
     await Pad(...Held('start', 3));
     if (PauseText(await Shot('web-pad-resumed')) >= running + 200) fail('Start did not end the pause');
+
+    Step('jump');
+    const groundY = PlayerTop(await Shot('web-pad-ground'), 'web-pad-ground');
+    await Pad(...Held('a', 3), ...Idle(8));
+    const airY = PlayerTop(await Shot('web-pad-jump'), 'web-pad-jump');
+    if (airY > groundY - 60) fail(`A did not jump (the shirt's top at y ${airY}, ${groundY} on the ground)`);
 
     Step('exit confirmation');
     await page.keyboard.down('Escape');
