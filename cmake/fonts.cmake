@@ -3,7 +3,7 @@
 set(HALVORA_FONTS
     "MAIAN.TTF|/usr/share/fonts/truetype/andika/Andika-Regular.ttf|fonts-sil-andika"
     "CHILLER.TTF|/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf|fonts-leckerli-one"
-    "BRITANIC.TTF|/usr/share/fonts/truetype/cabinsketch/CabinSketch-Bold.ttf|fonts-cabinsketch"
+    "BRITANIC.TTF|/usr/share/fonts/truetype/lato/Lato-Black.ttf|fonts-lato"
     "GLECB.TTF|/usr/share/fonts/truetype/paratype/PTN77F.ttf|fonts-paratype"
 )
 

@@ -16,7 +16,7 @@ libgl-dev libgl1-mesa-dri libasound2 libpulse0 libgtest-dev
 valgrind devscripts
 xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
 sox libsox-fmt-mp3 lame
-fonts-sil-andika fonts-leckerli-one fonts-cabinsketch fonts-paratype
+fonts-sil-andika fonts-leckerli-one fonts-lato fonts-paratype
 lintian desktop-file-utils appstream man-db
 "
 

@@ -8,7 +8,8 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/web.sh"
 cd "$ROOT/build"
 if [ $# -eq 0 ]; then
-    # The whole damage table, one file at a time, is long: it runs on its own (-L damage-full)
-    set -- -LE damage-full
+    # The whole damage table, one file at a time, and the rest of the monitor table are
+    # long: they run on their own (-L damage-full, -L monitors-full)
+    set -- -LE 'damage-full|monitors-full'
 fi
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -15,7 +15,7 @@ STAMP="$PREFIX/.halvora-raylib-6.0-web-v1"
 PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils make cmake
 emscripten node-acorn chromium
-fonts-sil-andika fonts-leckerli-one fonts-cabinsketch fonts-paratype
+fonts-sil-andika fonts-leckerli-one fonts-lato fonts-paratype
 "
 
 SUDO=

@@ -97,9 +97,26 @@ static bool PressedIn(Rectangle area)
     return IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && CheckCollisionPointRec(GetMousePosition(), area);
 }
 
+// Both areas follow the current screen size, so after a switch to fullscreen a click
+// still lands on the exit icon where it is drawn; the sound icon keeps its corner too
+static Rectangle ExitIconArea(Texture2D icon)
+{
+    return {static_cast<float>(GetScreenWidth() - icon.width), static_cast<float>(GetScreenHeight() / 12 - icon.height),
+            static_cast<float>(icon.width), static_cast<float>(icon.height)};
+}
+
+static Rectangle SoundIconArea(Texture2D icon)
+{
+    const float width = static_cast<float>(GetScreenWidth());
+    const float height = static_cast<float>(GetScreenHeight());
+    const float iconWidth = static_cast<float>(icon.width);
+    const float half = static_cast<float>(icon.height / 2);
+    return {width / 1.06f - iconWidth, height / 1.01f - half / 1.01f, iconWidth,
+            static_cast<float>(icon.height) * 0.5f};
+}
+
 static void DrawMenu(const MenuAssets &assets)
 {
-    const int width = GetScreenWidth();
     const float menuSize = static_cast<float>(assets.menuFont.baseSize);
 
     DrawTexture(assets.background, 0, 0, WHITE);
@@ -119,7 +136,8 @@ static void DrawMenu(const MenuAssets &assets)
     // raylib 6 takes the outline thickness in the Ex variant
     DrawRectangleRoundedLinesEx(START_BUTTON_RECT, BUTTON_ROUNDNESS, BUTTON_SEGMENTS, BUTTON_OUTLINE, BLACK);
     DrawRectangleRoundedLinesEx(LEVELS_BUTTON_RECT, BUTTON_ROUNDNESS, BUTTON_SEGMENTS, BUTTON_OUTLINE, BLACK);
-    DrawTexture(assets.exitIcon, width - assets.exitIcon.width, GetScreenHeight() / 12 - assets.exitIcon.height, WHITE);
+    const Rectangle exitArea = ExitIconArea(assets.exitIcon);
+    DrawTexture(assets.exitIcon, static_cast<int>(exitArea.x), static_cast<int>(exitArea.y), WHITE);
     DrawTexture(assets.helpIcon, 0, 0, WHITE);
     DrawTextEx(assets.menuFont, UiText(TEXT_CREDITS),
                Vector2{static_cast<float>(GetScreenWidth() - CREDITS_AREA_WIDTH),
@@ -151,17 +169,6 @@ int HalvoraMain()
 
     const MenuAssets assets = LoadMenuAssets();
 
-    const float width = static_cast<float>(GetScreenWidth());
-    const float height = static_cast<float>(GetScreenHeight());
-    const float exitWidth = static_cast<float>(assets.exitIcon.width);
-    const float exitHeight = static_cast<float>(assets.exitIcon.height);
-    const Rectangle exitArea = {width - exitWidth, height / 12.0f - exitHeight, exitWidth, exitHeight};
-    const float soundWidth = static_cast<float>(assets.soundIcon.width);
-    const float soundHeight = static_cast<float>(assets.soundIcon.height);
-    const float soundHalf = static_cast<float>(assets.soundIcon.height / 2);
-    const Rectangle soundArea = {width / 1.06f - soundWidth, height / 1.01f - soundHalf / 1.01f, soundWidth,
-                                 soundHeight * 0.5f};
-
     bool exitRequested = false;
     bool muted = false;
 
@@ -185,8 +192,8 @@ int HalvoraMain()
             DrawMenu(assets);
 
             // Each check asks raylib afresh: a screen opened here runs all its frames first
-            exitRequested = PressedIn(exitArea);
-            if (!muted && PressedIn(soundArea)) {
+            exitRequested = PressedIn(ExitIconArea(assets.exitIcon));
+            if (!muted && PressedIn(SoundIconArea(assets.soundIcon))) {
                 PauseMusicStream(assets.music);
                 muted = true;
             }

@@ -55,4 +55,50 @@ TEST(DisplayModeTest, SpaceTwiceInTheMenuReturnsToTheWindow)
     for (const fake::Call &call : fake::Calls("ToggleFullscreen")) EXPECT_FALSE(call.drawingOpen);
 }
 
+struct MonitorCase {
+    int width;
+    int height;
+};
+
+TEST(DisplayModeTest, ExitAndSoundIconAreasFollowTheScreenBothWays)
+{
+    // The exit icon is drawn at (W - 50, H / 12 - 50); the sound icon's 64 x 32 area at
+    // (W / 1.06 - 64, H / 1.01 - 32 / 1.01), inside the Credits area, so that click also
+    // opens the credits screen, left again with Escape
+    constexpr MonitorCase MONITORS[] = {{1366, 768}, {1920, 1080}, {2560, 1440}, {3440, 1440}, {3840, 2160}};
+    const int f = program::FIRST_MENU_FRAME + 2;
+    for (const MonitorCase monitor : MONITORS) {
+        fake::Setup setup;
+        setup.monitorWidth = monitor.width;
+        setup.monitorHeight = monitor.height;
+        const float exitX = monitor.width - 25.0f;
+        const float exitY = monitor.height / 12 - 25.0f;
+        const float soundX = monitor.width / 1.06f - 32.0f;
+        const float soundY = monitor.height / 1.01f - 32.0f / 1.01f + 16.0f;
+        fake::Script script = program::StartInEstonian();
+        script.Key(f, KEY_SPACE)
+            .Click(f + 2, exitX, exitY)
+            .Key(f + 4, KEY_E)
+            .Click(f + 6, soundX, soundY)
+            .Key(f + 8, KEY_ESCAPE)
+            .Key(f + 10, KEY_SPACE)
+            .Click(f + 12, 1255, 35)
+            .Key(f + 14, KEY_E);
+        program::Quit(script, f + 16);
+        program::Run(script, setup);
+
+        const std::string size = std::to_string(monitor.width) + "x" + std::to_string(monitor.height);
+        EXPECT_EQ(program::QuestionFrames(), (std::vector<int>{f + 3, f + 13, f + 16})) << size;
+        const std::vector<fake::Call> pauses = fake::Calls("PauseMusicStream");
+        ASSERT_EQ(pauses.size(), 1u) << size;
+        EXPECT_EQ(pauses[0].frame, f + 6) << size;
+        // The click aimed at the middle of the exit icon as the fullscreen menu drew it
+        for (const fake::Call &call : fake::Calls("DrawTexture"))
+            if (call.frame == f + 2 && program::Describe(call).find("cross1") != std::string::npos) {
+                EXPECT_EQ(call.args[1], exitX - 25.0f) << size;
+                EXPECT_EQ(call.args[2], exitY - 25.0f) << size;
+            }
+    }
+}
+
 } // namespace

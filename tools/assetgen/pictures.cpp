@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -111,6 +112,157 @@ bool Save(Image image, const std::string &outDir, const char *name)
     const bool ok = ExportImage(image, path.c_str());
     UnloadImage(image);
     return ok;
+}
+
+// The backgrounds are the largest pictures by far, and each screen that shows one
+// decodes it on entry. Of the PNG forms raylib's decoder reads, a palette of at most
+// 256 colours with every row unfiltered decodes and uploads fastest, tied with
+// unfiltered RGB, at a quarter of its file size (README, "Figures"); filtered rows
+// (Sub, Average, Paeth, or a per-row choice) and RGBA take two to six times as long.
+struct Swatch {
+    uint32_t rgb;
+    long count;
+};
+
+int Channel(uint32_t rgb, int channel)
+{
+    return static_cast<int>((rgb >> (16 - 8 * channel)) & 0xFFu);
+}
+
+// Median cut: the box with the widest channel range is split at the pixel-weighted
+// median of that channel until there are 256 boxes; each becomes its weighted mean.
+// Smooth gradients thus keep steps of one or two levels.
+std::vector<Color> MedianCut(std::vector<Swatch> swatches)
+{
+    std::vector<std::pair<size_t, size_t>> boxes = {{0, swatches.size()}};
+    auto range = [&](std::pair<size_t, size_t> box, int channel) {
+        int low = 255, high = 0;
+        for (size_t i = box.first; i < box.second; i++) {
+            low = std::min(low, Channel(swatches[i].rgb, channel));
+            high = std::max(high, Channel(swatches[i].rgb, channel));
+        }
+        return high - low;
+    };
+    while (boxes.size() < 256) {
+        int widest = 0, widestChannel = 0;
+        size_t widestBox = boxes.size();
+        for (size_t b = 0; b < boxes.size(); b++) {
+            for (int channel = 0; channel < 3; channel++) {
+                if (range(boxes[b], channel) > widest) {
+                    widest = range(boxes[b], channel);
+                    widestChannel = channel;
+                    widestBox = b;
+                }
+            }
+        }
+        if (widestBox == boxes.size()) break;
+        const auto [first, last] = boxes[widestBox];
+        std::sort(swatches.begin() + first, swatches.begin() + last, [&](const Swatch &a, const Swatch &b) {
+            const int ca = Channel(a.rgb, widestChannel);
+            const int cb = Channel(b.rgb, widestChannel);
+            return ca != cb ? ca < cb : a.rgb < b.rgb;
+        });
+        long total = 0;
+        for (size_t i = first; i < last; i++) total += swatches[i].count;
+        size_t split = first + 1;
+        long seen = swatches[first].count;
+        while (split < last - 1 && seen * 2 < total) seen += swatches[split++].count;
+        boxes[widestBox] = {first, split};
+        boxes.push_back({split, last});
+    }
+    std::vector<Color> palette;
+    for (const auto &[first, last] : boxes) {
+        long sum[3] = {0, 0, 0};
+        long count = 0;
+        for (size_t i = first; i < last; i++) {
+            for (int channel = 0; channel < 3; channel++)
+                sum[channel] += Channel(swatches[i].rgb, channel) * swatches[i].count;
+            count += swatches[i].count;
+        }
+        auto mean = [&](int channel) { return static_cast<unsigned char>((sum[channel] + count / 2) / count); };
+        palette.push_back({mean(0), mean(1), mean(2), 255});
+    }
+    return palette;
+}
+
+void Put32(std::vector<unsigned char> *out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void PutChunk(std::vector<unsigned char> *out, const char *type, const std::vector<unsigned char> &data)
+{
+    Put32(out, static_cast<uint32_t>(data.size()));
+    std::vector<unsigned char> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out->insert(out->end(), typed.begin(), typed.end());
+    Put32(out, ComputeCRC32(typed.data(), static_cast<int>(typed.size())));
+}
+
+// An opaque picture as an 8-bit palette PNG with unfiltered rows.
+bool SavePalettePng(Image image, const std::string &outDir, const char *name)
+{
+    ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    const Color *pixels = static_cast<const Color *>(image.data);
+    const size_t count = static_cast<size_t>(image.width) * image.height;
+    auto pack = [](Color c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; };
+    std::map<uint32_t, long> histogram;
+    for (size_t i = 0; i < count; i++) histogram[pack(pixels[i])]++;
+    std::vector<Swatch> swatches;
+    for (const auto &[rgb, n] : histogram) swatches.push_back({rgb, n});
+    const std::vector<Color> palette = MedianCut(swatches);
+
+    std::map<uint32_t, unsigned char> nearest;
+    for (const auto &[rgb, n] : histogram) {
+        int best = 0;
+        int bestDistance = 1 << 30;
+        for (size_t p = 0; p < palette.size(); p++) {
+            const int dr = palette[p].r - Channel(rgb, 0);
+            const int dg = palette[p].g - Channel(rgb, 1);
+            const int db = palette[p].b - Channel(rgb, 2);
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = static_cast<int>(p);
+            }
+        }
+        nearest[rgb] = static_cast<unsigned char>(best);
+    }
+    std::vector<unsigned char> rows;
+    rows.reserve(count + image.height);
+    for (int y = 0; y < image.height; y++) {
+        rows.push_back(0); // filter type None
+        for (int x = 0; x < image.width; x++)
+            rows.push_back(nearest[pack(pixels[static_cast<size_t>(y) * image.width + x])]);
+    }
+    UnloadImage(image);
+
+    // zlib stream: header, raylib's deflate, Adler-32 of the raw rows
+    int deflatedSize = 0;
+    unsigned char *deflated = CompressData(rows.data(), static_cast<int>(rows.size()), &deflatedSize);
+    std::vector<unsigned char> zlib = {0x78, 0xDA};
+    zlib.insert(zlib.end(), deflated, deflated + deflatedSize);
+    MemFree(deflated);
+    uint32_t a = 1, b = 0;
+    for (const unsigned char v : rows) {
+        a = (a + v) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    Put32(&zlib, (b << 16) | a);
+
+    std::vector<unsigned char> header;
+    Put32(&header, static_cast<uint32_t>(image.width));
+    Put32(&header, static_cast<uint32_t>(image.height));
+    header.insert(header.end(), {8, 3, 0, 0, 0}); // 8 bits, palette, deflate, no filter method, no interlace
+    std::vector<unsigned char> colors;
+    for (const Color c : palette) colors.insert(colors.end(), {c.r, c.g, c.b});
+    std::vector<unsigned char> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutChunk(&file, "IHDR", header);
+    PutChunk(&file, "PLTE", colors);
+    PutChunk(&file, "IDAT", zlib);
+    PutChunk(&file, "IEND", {});
+    const std::string path = outDir + "/pilt/" + name;
+    return SaveFileData(path.c_str(), file.data(), static_cast<int>(file.size()));
 }
 
 float Clamp01(float v)
@@ -459,13 +611,19 @@ float Ridge(float x, float base, float a1, float f1, float p1, float a2, float f
     return base + a1 * std::sin(x * f1 + p1) + a2 * std::sin(x * f2 + p2);
 }
 
+// Both backgrounds are drawn at their own size from the top-left corner, so they
+// cover the largest screen we meet, 4K. The horizon stays where the 1280 x 720
+// window has it; the scene goes on to the right and the ground fills what lies below.
+constexpr int BACKGROUND_WIDTH = 3840;
+constexpr int BACKGROUND_HEIGHT = 2160;
+
 // The menu, game and credits background: a dusky sky whose mid tone keeps
 // black and white text readable, far and near hills, and a light meadow
 // behind the ground line and the bottom menu texts.
 Image MakeMainBackground()
 {
-    constexpr int WIDTH = 1920;
-    constexpr int HEIGHT = 1080;
+    constexpr int WIDTH = BACKGROUND_WIDTH;
+    constexpr int HEIGHT = BACKGROUND_HEIGHT;
     constexpr Color SKY_TOP = {82, 106, 156, 255};
     constexpr Color SKY_LOW = {124, 130, 168, 255};
     constexpr Color FAR_HILL = {94, 108, 150, 255};
@@ -534,8 +692,8 @@ Image MakeMainBackground()
 // the black heading, with soft clouds and hills at the bottom.
 Image MakeLevelsBackground()
 {
-    constexpr int WIDTH = 1920;
-    constexpr int HEIGHT = 1080;
+    constexpr int WIDTH = BACKGROUND_WIDTH;
+    constexpr int HEIGHT = BACKGROUND_HEIGHT;
     constexpr Color SKY_TOP = {170, 214, 238, 255};
     constexpr Color SKY_LOW = {246, 238, 212, 255};
     constexpr Color CLOUD = {252, 252, 248, 255};
@@ -546,7 +704,8 @@ Image MakeLevelsBackground()
         float x, y, size;
     };
     constexpr Cloud CLOUDS[] = {
-        {160, 120, 60}, {1240, 90, 50}, {1500, 240, 70}, {1760, 120, 44}, {70, 420, 40}, {1210, 520, 48},
+        {160, 120, 60},  {1240, 90, 50},  {1500, 240, 70}, {1760, 120, 44}, {70, 420, 40},   {1210, 520, 48},
+        {2140, 170, 58}, {2480, 420, 46}, {2760, 110, 64}, {3150, 300, 52}, {3520, 150, 60}, {3700, 480, 42},
     };
     Image image = GenImageColor(WIDTH, HEIGHT, SKY_TOP);
     for (int y = 0; y < HEIGHT; y++) {
@@ -657,8 +816,8 @@ bool MakePictures(const std::string &outDir)
     ok &= Save(MakeStar(), outDir, "taht.png");
     ok &= Save(MakeLine(), outDir, "joon.png");
     ok &= Save(MakeHeart(), outDir, "suda.png");
-    ok &= Save(MakeMainBackground(), outDir, "taust.png");
-    ok &= Save(MakeLevelsBackground(), outDir, "tasetaust.png");
+    ok &= SavePalettePng(MakeMainBackground(), outDir, "taust.png");
+    ok &= SavePalettePng(MakeLevelsBackground(), outDir, "tasetaust.png");
     for (const int size : ICON_SIZES) {
         const std::string path = outDir + "/icons/halvora-" + std::to_string(size) + ".png";
         const Image icon = MakeIcon(size);
