@@ -14,7 +14,7 @@ STAMP="$PREFIX/.halvora-raylib-6.0-web-v1"
 
 PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils make cmake
-emscripten node-acorn chromium
+emscripten node-acorn chromium openbox xvfb x11-utils xdotool
 fonts-sil-andika fonts-leckerli-one fonts-cabinsketch fonts-paratype
 "
 
