@@ -235,11 +235,8 @@ async function Key(key) {
 // A click on the point (x, y) of the game's picture, wherever and however large
 // the page shows it
 async function Click(x, y) {
-    const [box, width, height] = await page.$eval('#canvas', (canvas) => {
-        const rect = canvas.getBoundingClientRect();
-        return [{ x: rect.x, y: rect.y, width: rect.width, height: rect.height }, canvas.width, canvas.height];
-    });
-    await page.mouse.move(box.x + (x * box.width) / width, box.y + (y * box.height) / height);
+    const [pageX, pageY] = await PagePoint(x, y);
+    await page.mouse.move(pageX, pageY);
     await sleep(100);
     await page.mouse.down();
     await sleep(150);
@@ -331,9 +328,42 @@ async function WholeCanvas(name, width, height, rect) {
     if (rect && seen.rect.join() !== rect.join()) fail(`${name}: the canvas shows at ${seen.rect}, expected ${rect}`);
 }
 
-// Every game key that reached the page so far had its default (scrolling) kept back
+// Where the page shows the point (x, y) of the game's picture, as a click is aimed
+async function PagePoint(x, y) {
+    const [box, width, height] = await page.$eval('#canvas', (canvas) => {
+        const rect = canvas.getBoundingClientRect();
+        return [{ x: rect.x, y: rect.y, width: rect.width, height: rect.height }, canvas.width, canvas.height];
+    });
+    return [box.x + (x * box.width) / width, box.y + (y * box.height) / height];
+}
+
+// The page as the browser shows it has Start Game's left end where a click on it
+// is aimed: the white face at (380, 200), its black outline at (345, 200) and the
+// sky at (330, 200), within a pixel or two at any scale. Waits for a picture of
+// the page that has caught up with the game.
+async function ExpectStartGameShown(name) {
+    const end = Date.now() + 20000;
+    for (;;) {
+        const bytes = await page.screenshot({ type: 'png', captureBeyondViewport: false });
+        writeFileSync(join(shotDir, `${name}.png`), bytes);
+        const shown = DecodePng(bytes);
+        const at = async (x, y) => shown.at(...(await PagePoint(x, y)).map(Math.round));
+        const face = await at(380, 200);
+        const outline = await at(345, 200);
+        const sky = await at(330, 200);
+        const problem = !face.every((value) => value > 230) ? `the face at (380, 200) shows ${face}`
+            : !outline.every((value) => value < 60) ? `the outline at (345, 200) shows ${outline}`
+                : sky.every((value) => value > 230) || sky.every((value) => value < 60) ? `the sky at (330, 200) shows ${sky}` : '';
+        if (!problem) return;
+        if (Date.now() > end) fail(`${name}: ${problem}`);
+        await sleep(500);
+    }
+}
+
+// Every key that reached the page so far and would scroll it had that kept back
+const SCROLLING_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageUp', 'PageDown', 'Home', 'End'];
 async function ExpectKeysKept(name) {
-    const keys = await page.evaluate(() => window.halvoraKeys.splice(0));
+    const keys = (await page.evaluate(() => window.halvoraKeys.splice(0))).filter(([code]) => SCROLLING_KEYS.includes(code));
     const scrolling = keys.filter(([, kept]) => !kept).map(([code]) => code);
     if (keys.length === 0) fail(`${name}: no key reached the page`);
     if (scrolling.length > 0) fail(`${name}: the page may scroll on ${scrolling.join(', ')}`);
@@ -404,6 +434,7 @@ async function InThePage() {
     Step('game, 1920x969');
     // A click on Start Game's left end, where it is drawn: a point that a mouse
     // taken unscaled from the page would miss at the smaller viewport below
+    await ExpectStartGameShown('web-page-1920x969');
     await Click(380, 200);
     await WaitForShot('web-stage1', stageOneCheck, 40);
     await Key('Escape');
@@ -412,7 +443,7 @@ async function InThePage() {
     Step('menu, 1366x657');
     await page.setViewport({ width: 1366, height: 657 });
     await ExpectWholeCanvas('1366x657', 1280, 720);
-    writeFileSync(join(shotDir, 'web-page-1366x657.png'), await page.screenshot({ type: 'png', captureBeyondViewport: false }));
+    await ExpectStartGameShown('web-page-1366x657');
     for (const key of ['ArrowDown', 'ArrowDown', 'PageDown', 'End', 'ArrowRight']) await Key(key);
     await ExpectWholeCanvas('1366x657, after the arrows', 1280, 720);
     await ExpectKeysKept('1366x657');
