@@ -448,6 +448,26 @@ async function InThePage() {
     await ExpectWholeCanvas('1366x657, after the arrows', 1280, 720);
     await ExpectKeysKept('1366x657');
 
+    Step('fullscreen refused');
+    // A browser that refuses fullscreen (as one does without a recent key press or
+    // click): the page stays as it was, the refusal is caught, and the game lays
+    // out for 1280x720 again
+    await page.evaluate(() => {
+        Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('Permissions check failed'));
+        const canvas = document.getElementById('canvas');
+        window.halvoraSizes = [];
+        new MutationObserver(() => window.halvoraSizes.push(`${canvas.width}x${canvas.height}`))
+            .observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
+    });
+    await Key(' ');
+    // The game takes the screen's size for a frame, then the page gives 1280x720 back
+    await page.waitForFunction(() => window.halvoraSizes.some((size) => size !== '1280x720') &&
+        window.halvoraSizes[window.halvoraSizes.length - 1] === '1280x720', { timeout: 20000, polling: 100 });
+    await WaitForMode(false, 20);
+    await ExpectWholeCanvas('1366x657, fullscreen refused', 1280, 720);
+    await WaitForShot('web-refused', menuCheck('web-refused'), 20);
+    ExpectCreditsLabel(await Shot('web-refused'), 'web-refused');
+
     Step('game, 1366x657');
     await Click(380, 200);
     await WaitForShot('web-stage1', stageOneCheck, 40);
