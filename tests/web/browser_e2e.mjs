@@ -7,7 +7,7 @@
 // click where Start Game is drawn; back in the menu, the viewport becomes 1366x657;
 // start a game again, walk into the flag to stage two, go back to the menu with
 // Escape, and leave with J. In both viewports the whole canvas is in view and the
-// game's keys do not scroll the page.
+// game's keys do not scroll the page; a refused fullscreen leaves it all as it was.
 //
 // fullscreen (a headful Chromium on its own Xvfb screen with openbox, which holds
 // the browser's fullscreen; without a window manager Chromium leaves it again):
