@@ -1,9 +1,10 @@
 #!/bin/sh
 # Builds the browser version into build-web/page/: halvora.html, its .js, its .wasm
 # and the asset tree preloaded as halvora.data. Installs the web tools first:
-# Debian's emscripten, chromium and node-acorn, and puppeteer-core for the browser
-# test from npm through its lock file (it drives Debian's Chromium and downloads
-# no browser). raylib 6.0 is built for the web from Debian's source package into
+# Debian's emscripten, chromium and node-acorn; openbox, Xvfb, xprop and xdotool
+# for the fullscreen test, which needs a headful Chromium under a window manager;
+# and puppeteer-core for the browser tests from npm through its lock file (it
+# drives Debian's Chromium and downloads no browser). raylib 6.0 is built for the web from Debian's source package into
 # .deps/web once; later runs skip it.
 set -eu
 
@@ -14,7 +15,7 @@ STAMP="$PREFIX/.halvora-raylib-6.0-web-v1"
 
 PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils make cmake
-emscripten node-acorn chromium
+emscripten node-acorn chromium openbox xvfb x11-utils xdotool
 fonts-sil-andika fonts-leckerli-one fonts-lato fonts-paratype
 "
 

@@ -12,6 +12,8 @@
  *
  ********************************************************************************************/
 
+#include "display.h"
+
 #include <emscripten.h>
 #include <raylib.h>
 
@@ -26,6 +28,7 @@ void __wrap_EndDrawing(void)
 {
     __real_EndDrawing();
     emscripten_sleep(BROWSER_TURN_MS);
+    FollowPageFullscreen();
 }
 
 // A page has no close control, and raylib's web answer is always false. Escape,
