@@ -36,12 +36,22 @@ struct State {
     std::map<int, MusicState> music;
     // Buffers handed out by LoadFileData, by address
     std::map<const unsigned char *, FileBuffer> fileData;
+    int callsThisFrame = 0;
 };
 
 State state;
 
+// Every call of the double counts towards its frame's limit
+void Tick()
+{
+    if (++state.callsThisFrame > state.setup.maxCallsPerFrame)
+        throw Runaway("frame " + std::to_string(state.frame) + " made more than " +
+                      std::to_string(state.setup.maxCallsPerFrame) + " raylib calls without EndDrawing");
+}
+
 Call &Record(const char *name, std::string text = {}, std::vector<double> args = {}, std::vector<Color> colors = {})
 {
+    Tick();
     state.calls.push_back(
         Call{name, state.frame, state.drawingOpen, std::move(text), std::move(args), std::move(colors)});
     return state.calls.back();
@@ -308,27 +318,32 @@ void SetTargetFPS(int fps)
 
 float GetFrameTime(void)
 {
+    fake::Tick();
     const auto scripted = state.script.FrameTimes().find(state.frame);
     return scripted == state.script.FrameTimes().end() ? state.setup.frameTime : scripted->second;
 }
 
 double GetTime(void)
 {
+    fake::Tick();
     return fake::Time();
 }
 
 int GetScreenWidth(void)
 {
+    fake::Tick();
     return state.width;
 }
 
 int GetScreenHeight(void)
 {
+    fake::Tick();
     return state.height;
 }
 
 bool IsWindowFullscreen(void)
 {
+    fake::Tick();
     return state.fullscreen;
 }
 
@@ -374,6 +389,7 @@ void EndDrawing(void)
         if (music.playing && !music.paused) playing.push_back(id);
     Record("EndDrawing", {}, playing);
     state.drawingOpen = false;
+    state.callsThisFrame = 0;
     state.frame++;
     if (state.frame > state.setup.maxFrames) throw fake::Runaway();
     state.previous = state.current;
@@ -392,36 +408,43 @@ void ClearBackground(Color color)
 //----------------------------------------------------------------------------------
 bool IsKeyPressed(int key)
 {
+    fake::Tick();
     return fake::Held(state.current, key) && !fake::Held(state.previous, key);
 }
 
 bool IsKeyDown(int key)
 {
+    fake::Tick();
     return fake::Held(state.current, key);
 }
 
 bool IsGamepadButtonPressed(int gamepad, int button)
 {
+    fake::Tick();
     return fake::PadHeld(state.current, gamepad, button) && !fake::PadHeld(state.previous, gamepad, button);
 }
 
 bool IsGamepadButtonDown(int gamepad, int button)
 {
+    fake::Tick();
     return fake::PadHeld(state.current, gamepad, button);
 }
 
 bool IsGamepadButtonReleased(int gamepad, int button)
 {
+    fake::Tick();
     return !fake::PadHeld(state.current, gamepad, button) && fake::PadHeld(state.previous, gamepad, button);
 }
 
 bool IsMouseButtonPressed(int button)
 {
+    fake::Tick();
     return button == MOUSE_BUTTON_LEFT && state.current.mouseLeft && !state.previous.mouseLeft;
 }
 
 Vector2 GetMousePosition(void)
 {
+    fake::Tick();
     return state.current.mouse;
 }
 
@@ -466,11 +489,13 @@ void DrawRectangleRoundedLinesEx(Rectangle rec, float roundness, int segments, f
 
 bool CheckCollisionPointRec(Vector2 point, Rectangle rec)
 {
+    fake::Tick();
     return point.x >= rec.x && point.x < rec.x + rec.width && point.y >= rec.y && point.y < rec.y + rec.height;
 }
 
 bool CheckCollisionRecs(Rectangle rec1, Rectangle rec2)
 {
+    fake::Tick();
     return rec1.x < rec2.x + rec2.width && rec1.x + rec1.width > rec2.x && rec1.y < rec2.y + rec2.height &&
            rec1.y + rec1.height > rec2.y;
 }
@@ -544,6 +569,7 @@ void DrawText(const char *text, int posX, int posY, int fontSize, Color color)
 
 int MeasureText(const char *text, int fontSize)
 {
+    fake::Tick();
     return fake::TextWidth(text, fontSize);
 }
 
@@ -698,8 +724,8 @@ void PlayMusicStream(Music music)
     Record("PlayMusicStream", {}, {double(fake::IdOf(music))});
     if (music.stream.buffer == nullptr) return;
     fake::MusicState &stream = state.music[fake::IdOf(music)];
-    // raylib 6 rewinds the stream's buffers on every call
-    if (stream.playing && !stream.paused) stream.rewinds++;
+    // raylib 6 rewinds the stream's buffers on every call, paused or not
+    if (stream.playing) stream.rewinds++;
     stream.playing = true;
     stream.paused = false;
 }
@@ -718,6 +744,7 @@ void ResumeMusicStream(Music music)
 
 bool IsMusicStreamPlaying(Music music)
 {
+    fake::Tick();
     if (music.stream.buffer == nullptr) return false;
     const fake::MusicState &stream = state.music[fake::IdOf(music)];
     return stream.playing && !stream.paused;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ TEST(FontCheckTest, DamageTable)
          },
          false},
         {"glyph box upside down", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 8, 0xfc18); }, false},
+        // 32767 units tall at 72 px is a bitmap of 2360 rows; its width stays 29 px
+        {"glyph box 32767 units tall", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 8, 0x7fff); }, false},
         {"no long metrics, advance read before hmtx",
          [](Bytes &f) {
              fake::PutU16(f, fake::TableOffset(f, "hhea") + 34, 0);
@@ -120,6 +123,38 @@ TEST(FontCheckTest, DamageTable)
         EXPECT_EQ(Readable(font), c.readable) << c.name;
     }
     EXPECT_FALSE(FontDataReadable(nullptr, 0, SIZE, CODEPOINTS));
+}
+
+TEST(FontCheckTest, CompositesNestAtMostEightDeep)
+{
+    // 'B' nests chain + 1 composites: eight pass, nine are refused
+    EXPECT_TRUE(Readable(fake::TinyFont(7)));
+    EXPECT_FALSE(Readable(fake::TinyFont(8)));
+    EXPECT_FALSE(Readable(fake::TinyFont(20)));
+}
+
+// The check walks every code point the loader will load, 32 to 281: a font damaged
+// only where 'ü' (252) points is refused by the menu, as a missing one would be.
+TEST(FontCheckTest, DamageAtAnEstonianLetterIsFound)
+{
+    Bytes font = fake::TinyFont();
+    fake::PutU16(font, GlyphArray(font) + 2 * ('A' - 32), 1);
+    fake::PutU16(font, GlyphArray(font) + 2 * (252 - 32), 2);
+    fake::PutU16(font, Glyph2(font) + 12, 2); // glyph 2 made of itself
+    ASSERT_TRUE(FontDataReadable(font.data(), static_cast<int>(font.size()), SIZE, 127 - 32));
+    fake::Setup setup;
+    setup.fileBytes["fondid/MAIAN.TTF"] = font;
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, program::FIRST_MENU_FRAME + 2);
+    ASSERT_EQ(program::Run(script, setup), 0);
+
+    std::vector<std::string> loaded;
+    for (const fake::Call &call : fake::Calls("LoadFontFromMemory")) {
+        loaded.push_back(call.text);
+        EXPECT_EQ(call.args[2], CODEPOINTS) << call.text;
+    }
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "fondid/MAIAN.TTF"), 0);
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "fondid/CHILLER.TTF"), 1);
 }
 
 // A damaged font in the menu is drawn as a missing one is: the default font at its
