@@ -65,7 +65,7 @@ static MenuAssets LoadMenuAssets()
     assets.background = LoadTexture("pilt/taust.png");
     assets.menuFont = LoadScreenFont("fondid/MAIAN.TTF", 72);
     assets.titleFont = LoadScreenFont("fondid/CHILLER.TTF", 100);
-    assets.music = LoadMusicStream("muusika/esialgne.mp3");
+    assets.music = LoadGameMusic("muusika/esialgne.mp3");
     assets.star = LoadResizedTexture("pilt/taht.png", 70, 70);
     assets.line = LoadResizedTexture("pilt/joon.png", 275, 24);
     assets.heart = LoadResizedTexture("pilt/suda.png", 70, 70);

@@ -324,13 +324,14 @@ static bool BitmapSane(FontBytes &bytes, const FontTables &font, int glyph, floa
     return bytes.inside && width > 0 && height > 0 && width <= limit && height <= limit;
 }
 
-// stbtt_GetGlyphHMetrics
-static bool MetricsReadable(FontBytes &bytes, const FontTables &font, int glyph)
+// stbtt_GetGlyphHMetrics. raylib asks for the advance width alone, which stb reads as
+// signed, and makes the space glyph's bitmap that wide: a width of 0x8000 or more
+// turns negative there, and raylib then copies a bitmap of about 2^64 bytes.
+static bool MetricsReadable(FontBytes &bytes, const FontTables &font, int glyph, float scale, int fontSize)
 {
-    // raylib asks for the advance width alone
     const int longMetrics = static_cast<int>(U16(bytes, int64_t(font.hhea) + 34));
-    S16(bytes, int64_t(font.hmtx) + 4 * int64_t(glyph < longMetrics ? glyph : longMetrics - 1));
-    return bytes.inside;
+    const int advance = S16(bytes, int64_t(font.hmtx) + 4 * int64_t(glyph < longMetrics ? glyph : longMetrics - 1));
+    return bytes.inside && advance >= 0 && advance * scale <= float(MAX_GLYPH_SIZE_FACTOR * fontSize);
 }
 
 //----------------------------------------------------------------------------------
@@ -362,7 +363,8 @@ bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int
         if (checked.count(glyph) > 0) continue;
         int components = 0;
         const bool readable = ShapeReadable(bytes, font, glyph, 0, components) &&
-                              BitmapSane(bytes, font, glyph, scale, fontSize) && MetricsReadable(bytes, font, glyph);
+                              BitmapSane(bytes, font, glyph, scale, fontSize) &&
+                              MetricsReadable(bytes, font, glyph, scale, fontSize);
         if (!readable) return false;
         checked[glyph] = true;
     }

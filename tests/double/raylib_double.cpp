@@ -90,6 +90,7 @@ const char *KindName(Kind kind)
     case Kind::Sound: return "sound";
     case Kind::Music: return "music";
     case Kind::FileData: return "file data";
+    case Kind::Wave: return "wave";
     }
     return "?";
 }
@@ -102,6 +103,24 @@ void *Token(int id)
 int TokenId(const void *token)
 {
     return static_cast<int>(reinterpret_cast<std::uintptr_t>(token));
+}
+
+bool Silent(const std::string &path)
+{
+    return state.setup.silentFiles.count(path) > 0;
+}
+
+// The path of the LoadFileData buffer that holds these bytes, or "" for none
+std::string FileHolding(const unsigned char *bytes)
+{
+    for (const auto &[begin, buffer] : state.fileData)
+        if (bytes >= begin && bytes < begin + buffer.size) return state.resources[buffer.id].path;
+    return "";
+}
+
+void PutLE(std::vector<unsigned char> &bytes, uint32_t value, int length)
+{
+    for (int i = 0; i < length; i++) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
 bool Held(const FrameInput &input, int key)
@@ -246,6 +265,24 @@ std::vector<std::string> ReleasedTwice()
     for (const auto &[id, resource] : state.resources)
         if (resource.releases > 1) found.push_back(std::string(KindName(resource.kind)) + " " + resource.path);
     return found;
+}
+
+std::vector<unsigned char> TinyWave(int frames)
+{
+    std::vector<unsigned char> wave = {'R', 'I', 'F', 'F'};
+    PutLE(wave, static_cast<uint32_t>(36 + 2 * frames), 4);
+    for (char c : std::string("WAVEfmt ")) wave.push_back(static_cast<unsigned char>(c));
+    PutLE(wave, 16, 4);
+    PutLE(wave, 1, 2); // PCM
+    PutLE(wave, 1, 2); // mono
+    PutLE(wave, 44100, 4);
+    PutLE(wave, 44100 * 2, 4);
+    PutLE(wave, 2, 2);
+    PutLE(wave, 16, 2);
+    for (char c : std::string("data")) wave.push_back(static_cast<unsigned char>(c));
+    PutLE(wave, static_cast<uint32_t>(2 * frames), 4);
+    wave.resize(wave.size() + 2 * static_cast<size_t>(frames), 0);
+    return wave;
 }
 
 int TextWidth(const char *text, int fontSize)
@@ -685,7 +722,7 @@ Sound LoadSound(const char *fileName)
     Sound sound = {};
     if (fake::Missing(fileName)) return sound;
     sound.stream.buffer = static_cast<rAudioBuffer *>(fake::Token(fake::NewResource(fake::Kind::Sound, fileName)));
-    sound.frameCount = 44100;
+    sound.frameCount = fake::Silent(fileName) ? 0 : 44100;
     call.args.push_back(fake::IdOf(sound));
     return sound;
 }
@@ -707,7 +744,7 @@ Music LoadMusicStream(const char *fileName)
     Music music = {};
     if (fake::Missing(fileName)) return music;
     music.stream.buffer = static_cast<rAudioBuffer *>(fake::Token(fake::NewResource(fake::Kind::Music, fileName)));
-    music.frameCount = 44100 * 30;
+    music.frameCount = fake::Silent(fileName) ? 0 : 44100 * 30;
     music.looping = true;
     call.args.push_back(fake::IdOf(music));
     return music;
@@ -761,6 +798,29 @@ void UpdateMusicStream(Music music)
     Record("UpdateMusicStream", {}, {double(fake::IdOf(music))});
 }
 
+Wave LoadWaveFromMemory(const char *fileType, const unsigned char *fileData, int dataSize)
+{
+    // Recorded under the path of the file the bytes were read from
+    const std::string path = fake::FileHolding(fileData);
+    Call &call = Record("LoadWaveFromMemory", path, {double(dataSize)});
+    Wave wave = {};
+    if (path.empty() || dataSize <= 0 || fake::Silent(path)) return wave;
+    wave.frameCount = 44100;
+    wave.sampleRate = 44100;
+    wave.sampleSize = 16;
+    wave.channels = 2;
+    wave.data = fake::Token(fake::NewResource(fake::Kind::Wave, path.c_str()));
+    call.text += std::string(" ") + fileType;
+    call.args.push_back(fake::TokenId(wave.data));
+    return wave;
+}
+
+void UnloadWave(Wave wave)
+{
+    Record("UnloadWave", {}, {double(fake::TokenId(wave.data))});
+    if (wave.data != nullptr) fake::Release(fake::TokenId(wave.data));
+}
+
 //----------------------------------------------------------------------------------
 // Files
 //----------------------------------------------------------------------------------
@@ -770,7 +830,14 @@ unsigned char *LoadFileData(const char *fileName, int *dataSize)
     *dataSize = 0;
     if (fake::Missing(fileName)) return nullptr;
     auto given = state.setup.fileBytes.find(fileName);
-    const std::vector<unsigned char> bytes = given != state.setup.fileBytes.end() ? given->second : fake::TinyFont();
+    const std::string path = fileName;
+    const auto endsWith = [&path](const char *tail) {
+        return path.size() >= 4 && path.compare(path.size() - 4, 4, tail) == 0;
+    };
+    std::vector<unsigned char> bytes = endsWith(".wav")   ? fake::TinyWave()
+                                       : endsWith(".mp3") ? std::vector<unsigned char>(64, 0xff)
+                                                          : fake::TinyFont();
+    if (given != state.setup.fileBytes.end()) bytes = given->second;
     // raylib reads an empty file as no data
     if (bytes.empty()) return nullptr;
     auto buffer = std::make_unique<unsigned char[]>(bytes.size());

@@ -81,7 +81,10 @@ struct Setup {
     };
     std::set<std::string> missingFiles;
     // What LoadFileData reads; a file listed nowhere reads as fake::TinyFont().
+    // (A .wav file listed nowhere reads as fake::TinyWave(), a .mp3 file as a few bytes.)
     std::map<std::string, std::vector<unsigned char>> fileBytes;
+    // Sound and music files that decode to no sample frame
+    std::set<std::string> silentFiles;
     bool noDisplay = false; // InitWindow fails, as with no X server to talk to
 };
 
@@ -92,7 +95,7 @@ struct Runaway : std::runtime_error {
     explicit Runaway(const std::string &what) : std::runtime_error(what) {}
 };
 
-enum class Kind { Texture, Image, Font, Sound, Music, FileData };
+enum class Kind { Texture, Image, Font, Sound, Music, FileData, Wave };
 
 struct Resource {
     Kind kind;
@@ -125,6 +128,9 @@ const Setup &CurrentSetup();
 const std::map<int, Resource> &Resources(); // by id
 std::vector<std::string> Unreleased();      // "kind path" of each resource never released
 std::vector<std::string> ReleasedTwice();
+
+// A valid WAV file: 16-bit mono PCM at 44100 Hz, `frames` frames of silence.
+std::vector<unsigned char> TinyWave(int frames = 100);
 
 // The width the double's MeasureText gives: half the size per code point.
 int TextWidth(const char *text, int fontSize);

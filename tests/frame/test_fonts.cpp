@@ -94,6 +94,13 @@ TEST(FontCheckTest, DamageTable)
         {"glyph box upside down", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 8, 0xfc18); }, false},
         // 32767 units tall at 72 px is a bitmap of 2360 rows; its width stays 29 px
         {"glyph box 32767 units tall", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 8, 0x7fff); }, false},
+        // Glyph 1 stands for the space. stb reads advance widths as signed: 0x8000 is
+        // negative to it, and raylib then copies a space bitmap of about 2^64 bytes
+        {"space advance 0x8000", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hmtx") + 4, 0x8000); }, false},
+        {"space advance 0xffff", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hmtx") + 4, 0xffff); }, false},
+        // Up to four times the font size, as for bitmaps: 3999 units are 288 px at 72
+        {"space advance 3999 units", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hmtx") + 4, 3999); }, true},
+        {"space advance 4001 units", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hmtx") + 4, 4001); }, false},
         {"no long metrics, advance read before hmtx",
          [](Bytes &f) {
              fake::PutU16(f, fake::TableOffset(f, "hhea") + 34, 0);
@@ -170,7 +177,9 @@ TEST(FontCheckTest, DamagedMenuFontIsTreatedAsMissing)
     program::Quit(script, program::FIRST_MENU_FRAME + 2);
     ASSERT_EQ(program::Run(script, setup), 0);
 
-    EXPECT_EQ(fake::Calls("LoadFileData").size(), 2u);
+    int fontReads = 0;
+    for (const fake::Call &call : fake::Calls("LoadFileData")) fontReads += call.text.rfind("fondid/", 0) == 0;
+    EXPECT_EQ(fontReads, 2);
     EXPECT_TRUE(fake::Calls("LoadFontFromMemory").empty());
     const std::vector<fake::Call> drawn = fake::Calls("DrawTextEx");
     ASSERT_FALSE(drawn.empty());

@@ -245,8 +245,12 @@ TEST_F(GameTest, LoadsItsAssetsInTableOrderAtTheirSizes)
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadTexture pilt/taust.png",
+        "LoadFileData muusika/mangu.mp3",
+        "LoadWaveFromMemory muusika/mangu.mp3 .mp3",
         "LoadMusicStream muusika/mangu.mp3",
         "LoadSound sfx/362328__kelmo__platform-jump.mp3",
+        // A WAV's header is checked against its size before raylib sizes a buffer from it
+        "LoadFileData sfx/495541__pundar__retro-death.wav",
         "LoadSound sfx/495541__pundar__retro-death.wav",
     };
     EXPECT_EQ(loads, expected);

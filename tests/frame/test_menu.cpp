@@ -207,6 +207,9 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
         "LoadFontFromMemory fondid/MAIAN.TTF 72 250",
         "LoadFileData fondid/CHILLER.TTF",
         "LoadFontFromMemory fondid/CHILLER.TTF 100 250",
+        // The start of the music decoded first: a stream of no frames would never end a refill
+        "LoadFileData muusika/esialgne.mp3",
+        "LoadWaveFromMemory muusika/esialgne.mp3 .mp3",
         "LoadMusicStream muusika/esialgne.mp3",
         "LoadImage pilt/taht.png",
         "ImageResize 70x70",
