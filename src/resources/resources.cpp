@@ -18,6 +18,7 @@ static constexpr int SCREEN_FONT_GLYPHS = 250;
 // A few seconds of audio: enough to hold a first decodable frame after any header
 static constexpr int MUSIC_PROBE_BYTES = 64 * 1024;
 static constexpr uint32_t WAVE_MAX_CHANNELS = 8;
+static constexpr uint32_t PICTURE_MAX_SIDE = 4096;
 
 //----------------------------------------------------------------------------------
 // Module Internal Functions Definition
@@ -43,6 +44,22 @@ static bool HasExtension(const char *fileName, const char *extension)
     for (size_t i = 0; i < length; i++)
         if (dot[i] != extension[i] && dot[i] != extension[i] - 'a' + 'A') return false;
     return true;
+}
+
+static uint32_t ReadBigU32(const unsigned char *at)
+{
+    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 | static_cast<uint32_t>(at[2]) << 8 |
+           static_cast<uint32_t>(at[3]);
+}
+
+// The picture's header, read from the file before raylib decodes it
+static bool PictureFileSane(const char *fileName)
+{
+    int dataSize = 0;
+    unsigned char *data = LoadFileData(fileName, &dataSize);
+    const bool sane = PictureDataSane(data, dataSize);
+    UnloadFileData(data);
+    return sane;
 }
 
 // The audio of an MP3 starts after its ID3v2 tag, whose size is given in 7-bit bytes
@@ -152,9 +169,31 @@ Music LoadGameMusic(const char *fileName)
     return music;
 }
 
+bool PictureDataSane(const unsigned char *data, int dataSize)
+{
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    // The signature, then the IHDR chunk of 13 bytes with the width and the height
+    if (data == nullptr || dataSize < 33 || std::memcmp(data, SIGNATURE, 8) != 0 || ReadBigU32(data + 8) != 13 ||
+        std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t width = ReadBigU32(data + 16);
+    const uint32_t height = ReadBigU32(data + 20);
+    return width > 0 && height > 0 && width <= PICTURE_MAX_SIDE && height <= PICTURE_MAX_SIDE;
+}
+
+Image LoadGameImage(const char *fileName)
+{
+    return PictureFileSane(fileName) ? LoadImage(fileName) : Image{};
+}
+
+Texture2D LoadGameTexture(const char *fileName)
+{
+    return PictureFileSane(fileName) ? LoadTexture(fileName) : Texture2D{};
+}
+
 Texture2D LoadResizedTexture(const char *fileName, int width, int height)
 {
-    Image image = LoadImage(fileName);
+    Image image = LoadGameImage(fileName);
     ImageResize(&image, width, height);
     Texture2D texture = LoadTextureFromImage(image);
     UnloadImage(image);

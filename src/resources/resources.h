@@ -35,6 +35,16 @@ Music LoadGameMusic(const char *fileName);
 // file. Compressed formats are refused; the game's sounds never use them.
 bool WaveDataPlayable(const unsigned char *data, int dataSize);
 
+// Whether the bytes are a PNG picture of at most 4096 x 4096 pixels, by its header.
+// raylib's decoder would decode any picture format it knows under a .png name, at
+// whatever size the header claims; the game's largest picture is 1920 x 1080.
+bool PictureDataSane(const unsigned char *data, int dataSize);
+
+// raylib's LoadImage and LoadTexture, for a file whose header PictureDataSane passes;
+// otherwise the empty Image or Texture2D a missing file gives.
+Image LoadGameImage(const char *fileName);
+Texture2D LoadGameTexture(const char *fileName);
+
 // A picture resized on load, so the texture has exactly the size it is drawn at.
 Texture2D LoadResizedTexture(const char *fileName, int width, int height);
 

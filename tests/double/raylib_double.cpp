@@ -285,6 +285,15 @@ std::vector<unsigned char> TinyWave(int frames)
     return wave;
 }
 
+std::vector<unsigned char> PngHeader(int width, int height)
+{
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t side : {static_cast<uint32_t>(width), static_cast<uint32_t>(height)})
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(side >> shift));
+    png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return png;
+}
+
 int TextWidth(const char *text, int fontSize)
 {
     int codepoints = 0;
@@ -834,9 +843,11 @@ unsigned char *LoadFileData(const char *fileName, int *dataSize)
     const auto endsWith = [&path](const char *tail) {
         return path.size() >= 4 && path.compare(path.size() - 4, 4, tail) == 0;
     };
-    std::vector<unsigned char> bytes = endsWith(".wav")   ? fake::TinyWave()
-                                       : endsWith(".mp3") ? std::vector<unsigned char>(64, 0xff)
-                                                          : fake::TinyFont();
+    std::vector<unsigned char> bytes =
+        endsWith(".wav")   ? fake::TinyWave()
+        : endsWith(".mp3") ? std::vector<unsigned char>(64, 0xff)
+        : endsWith(".png") ? fake::PngHeader(fake::FileSize(fileName).first, fake::FileSize(fileName).second)
+                           : fake::TinyFont();
     if (given != state.setup.fileBytes.end()) bytes = given->second;
     // raylib reads an empty file as no data
     if (bytes.empty()) return nullptr;

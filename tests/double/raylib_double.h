@@ -81,7 +81,8 @@ struct Setup {
     };
     std::set<std::string> missingFiles;
     // What LoadFileData reads; a file listed nowhere reads as fake::TinyFont().
-    // (A .wav file listed nowhere reads as fake::TinyWave(), a .mp3 file as a few bytes.)
+    // (A .wav file listed nowhere reads as fake::TinyWave(), a .mp3 file as a few bytes,
+    // a .png file as fake::PngHeader() of its size in imageSizes.)
     std::map<std::string, std::vector<unsigned char>> fileBytes;
     // Sound and music files that decode to no sample frame
     std::set<std::string> silentFiles;
@@ -131,6 +132,9 @@ std::vector<std::string> ReleasedTwice();
 
 // A valid WAV file: 16-bit mono PCM at 44100 Hz, `frames` frames of silence.
 std::vector<unsigned char> TinyWave(int frames = 100);
+
+// The start of a PNG file of this size: its signature and header chunk.
+std::vector<unsigned char> PngHeader(int width, int height);
 
 // The width the double's MeasureText gives: half the size per code point.
 int TextWidth(const char *text, int fontSize);

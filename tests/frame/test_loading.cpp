@@ -1,5 +1,6 @@
-// The game's sounds and music: a WAV is held against its size before raylib sees it,
-// and a sound or stream of no sample frames is treated as missing.
+// The game's loading helpers for sounds, music and pictures: a WAV is held against its
+// size and a picture's header against sane sizes before raylib sees them, and a sound
+// or stream of no sample frames is treated as missing.
 
 #include "raylib_double.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -186,6 +188,73 @@ TEST(SoundCheckTest, MusicOfNoFramesIsNeverStreamed)
     for (const fake::Call &call : fake::Calls("LoadMusicStream")) streams.push_back(call.text);
     EXPECT_EQ(streams, (std::vector<std::string>{MENU_MUSIC_FILE, GAME_MUSIC_FILE}));
     EXPECT_EQ(fake::Calls("LoadWaveFromMemory").size(), 2u);
+    EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
+}
+
+struct PictureCase {
+    const char *name;
+    Bytes bytes;
+    bool sane;
+};
+
+Bytes Cut(Bytes bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(PictureCheckTest, PictureTable)
+{
+    Bytes bmp = fake::PngHeader(48, 262);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    Bytes gif = fake::PngHeader(64, 64);
+    std::copy_n("GIF89a", 6, gif.begin());
+    Bytes otherChunk = fake::PngHeader(64, 64);
+    std::copy_n("IDAT", 4, otherChunk.begin() + 12);
+    const std::vector<PictureCase> cases = {
+        {"64 x 64", fake::PngHeader(64, 64), true},
+        {"1920 x 1080", fake::PngHeader(1920, 1080), true},
+        {"4096 x 4096", fake::PngHeader(4096, 4096), true},
+        {"4097 wide", fake::PngHeader(4097, 64), false},
+        {"4097 high", fake::PngHeader(64, 4097), false},
+        // What a GIF header's 18759 x 14406 would ask for: about 1 GB of pixels
+        {"18759 x 14406", fake::PngHeader(18759, 14406), false},
+        {"no width", fake::PngHeader(0, 64), false},
+        {"no height", fake::PngHeader(64, 0), false},
+        {"width 2^32 - 1", fake::PngHeader(-1, 64), false},
+        // raylib's decoder would take any format it knows under a .png name
+        {"a BMP", bmp, false},
+        {"a GIF", gif, false},
+        {"another chunk first", otherChunk, false},
+        {"cut inside the header", Cut(fake::PngHeader(64, 64), 32), false},
+        {"empty", {}, false},
+    };
+    for (const PictureCase &c : cases)
+        EXPECT_EQ(PictureDataSane(c.bytes.data(), static_cast<int>(c.bytes.size())), c.sane) << c.name;
+    EXPECT_FALSE(PictureDataSane(nullptr, 0));
+}
+
+// A refused picture is never decoded: the menu draws it as a missing one, an empty
+// texture, and runs on.
+TEST(PictureCheckTest, AnAbsurdPictureIsNeverDecoded)
+{
+    fake::Setup setup;
+    setup.fileBytes["pilt/taust.png"] = fake::PngHeader(18759, 14406);
+    setup.fileBytes["pilt/taht.png"] = Bytes(64, 'x');
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, program::FIRST_MENU_FRAME + 2);
+    ASSERT_EQ(program::Run(script, setup), 0);
+
+    std::vector<std::string> decoded;
+    for (const fake::Call &call : fake::Calls())
+        if (call.name == "LoadTexture" || call.name == "LoadImage") decoded.push_back(call.text);
+    EXPECT_EQ(decoded, (std::vector<std::string>{"pilt/cross1.png", "pilt/help1.png", "pilt/joon.png", "pilt/suda.png",
+                                                 "pilt/helijavaikne.png"}));
+    for (const fake::Call &call : fake::Calls("DrawTexture"))
+        if (call.args[1] == 0 && call.args[2] == 0 && call.args[3] != 50) {
+            EXPECT_EQ(call.args[0], 0) << "the background is drawn as an empty texture";
+        }
     EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
 }
 
