@@ -291,8 +291,11 @@ static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, i
             if (++components > MAX_COMPONENTS) return false;
             const uint32_t flags = U16(bytes, component);
             const int part = static_cast<int>(U16(bytes, component + 2));
+            // A component placed by matching points, which stb does not handle: it asserts,
+            // or without asserts reads the point numbers as the next fields
+            if (!(flags & 2)) return false;
             component += 4;
-            if (flags & 2) component += (flags & 1) ? 4 : 2;
+            component += (flags & 1) ? 4 : 2;
             if (flags & 8) {
                 component += 2;
             } else if (flags & 64) {

@@ -83,6 +83,8 @@ TEST(FontCheckTest, DamageTable)
          false},
         {"composite of itself", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 12, 2); }, false},
         {"composite of a missing glyph", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 12, 9); }, true},
+        // Placed by matching points rather than by an offset: stb asserts on it
+        {"composite placed by matching points", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 10, 0x0001); }, false},
         {"line height zero", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hhea") + 6, 800); }, false},
         {"line height negative", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hhea") + 4, 0xfc18); }, false},
         {"glyph box 65535 units wide",

@@ -25,9 +25,7 @@ void FuzzInit()
     char name[] = "/tmp/halvora-fuzz.XXXXXX";
     if (mkdtemp(name) == nullptr) std::abort();
     directory = name;
-    std::atexit([] {
-        std::system(("rm -rf '" + directory + "'").c_str());
-    });
+    std::atexit([] { std::system(("rm -rf '" + directory + "'").c_str()); });
 }
 
 const char *FuzzFile(const uint8_t *data, size_t size, const char *extension)

@@ -1,4 +1,4 @@
-// A picture as the game loads it: whole as a texture, and through the game's resize
+// A picture as the game loads it: whole, through its texture helper, and through its resize
 // helper at one of the sizes it asks for (picked by the input's length, so every size
 // is reached across the corpus).
 
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInit();
     const char *path = FuzzFile(data, size, ".png");
-    UnloadTexture(LoadTexture(path));
+    UnloadTexture(LoadGameTexture(path));
     const int *wanted = SIZES[size % 6];
     UnloadTexture(LoadResizedTexture(path, wanted[0], wanted[1]));
     return 0;
