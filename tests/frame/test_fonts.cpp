@@ -83,6 +83,14 @@ TEST(FontCheckTest, DamageTable)
          false},
         {"composite of itself", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 12, 2); }, false},
         {"composite of a missing glyph", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 12, 9); }, true},
+        // An outline far outside its box: stb clips each edge at every pixel of every row
+        {"a point 30000 units right of the box", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 18, 30000); }, false},
+        {"a point 300 units right of the box", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 18, 400); }, true},
+        {"a point 800 units below the box", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 26, 0xfce0); }, false},
+        // A composite's part moved past what 16 bits hold, or past its box
+        {"part moved 32700 units", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 14, 32700); }, false},
+        {"part moved 300 units", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 14, 300); }, true},
+        {"part moved 900 units", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 14, 900); }, false},
         // Placed by matching points rather than by an offset: stb asserts on it
         {"composite placed by matching points", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 10, 0x0001); }, false},
         {"line height zero", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hhea") + 6, 800); }, false},
