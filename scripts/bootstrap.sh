@@ -13,7 +13,7 @@ PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils pkgconf make g++ cmake
 libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
 libgl-dev libgl1-mesa-dri libasound2 libpulse0 libgtest-dev
-valgrind devscripts
+valgrind devscripts clang-14 libclang-rt-14-dev
 xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
 sox libsox-fmt-mp3 lame
 fonts-sil-andika fonts-leckerli-one fonts-lato fonts-paratype

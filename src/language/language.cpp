@@ -9,6 +9,7 @@
 
 #include "language/language.h"
 
+#include "resources/resources.h"
 #include "text/text.h"
 
 #include <raylib.h>
@@ -34,7 +35,7 @@ void RunLanguageSelect()
 
     InitAudioDevice();
 
-    const Sound ding = LoadSound("sfx/ding.mp3");
+    const Sound ding = LoadGameSound("sfx/ding.mp3");
     int selected = 0;
     bool done = false;
 

@@ -60,18 +60,18 @@ struct MenuAssets {
 static MenuAssets LoadMenuAssets()
 {
     MenuAssets assets = {};
-    assets.exitIcon = LoadTexture("pilt/cross1.png");
-    assets.helpIcon = LoadTexture("pilt/help1.png");
-    assets.background = LoadTexture("pilt/taust.png");
+    assets.exitIcon = LoadGameTexture("pilt/cross1.png");
+    assets.helpIcon = LoadGameTexture("pilt/help1.png");
+    assets.background = LoadGameTexture("pilt/taust.png");
     assets.menuFont = LoadScreenFont("fondid/MAIAN.TTF", 72);
     assets.titleFont = LoadScreenFont("fondid/CHILLER.TTF", 100);
-    assets.music = LoadMusicStream("muusika/esialgne.mp3");
+    assets.music = LoadGameMusic("muusika/esialgne.mp3");
     assets.star = LoadResizedTexture("pilt/taht.png", 70, 70);
     assets.line = LoadResizedTexture("pilt/joon.png", 275, 24);
     assets.heart = LoadResizedTexture("pilt/suda.png", 70, 70);
 
     // The sound icon keeps its own size: it only sets the size of its click area
-    Image soundImage = LoadImage("pilt/helijavaikne.png");
+    Image soundImage = LoadGameImage("pilt/helijavaikne.png");
     assets.soundIcon = LoadTextureFromImage(soundImage);
     UnloadImage(soundImage);
 

@@ -51,6 +51,12 @@ struct FontTables {
     int indexToLocFormat = 0;
 };
 
+// A point of a glyph's outline, in font units, as stb stores it.
+struct Point {
+    int16_t x = 0;
+    int16_t y = 0;
+};
+
 } // namespace
 
 //----------------------------------------------------------------------------------
@@ -227,8 +233,10 @@ static int GlyphOffset(FontBytes &bytes, const FontTables &font, int glyph)
 }
 
 // stbtt__GetGlyphShapeTT: every byte of the outline it reads, and the one point past its
-// own array that it reads when a glyph's last contour is a lone off-curve point.
-static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, int depth, int &components)
+// own array that it reads when a glyph's last contour is a lone off-curve point. The
+// outline's points are added to `outline`, moved as stb moves a composite's parts.
+static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, int depth, int &components,
+                          std::vector<Point> &outline)
 {
     const int g = GlyphOffset(bytes, font, glyph);
     if (g < 0) return bytes.inside;
@@ -253,16 +261,22 @@ static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, i
             }
             flags[i] = flag;
         }
-        // x coordinates, then y: one byte, two bytes or none each
-        for (int axis = 0; axis < 2; axis++) {
+        // x coordinates, then y: one byte, two bytes or none each, added up in 16 bits as stb does
+        const size_t first = outline.size();
+        outline.resize(first + n);
+        for (int axis = 0; axis < 2 && bytes.inside; axis++) {
             const uint8_t shortBit = axis == 0 ? 2 : 4;
             const uint8_t sameBit = axis == 0 ? 16 : 32;
+            int16_t value = 0;
             for (int i = 0; i < n; i++) {
                 if (flags[i] & shortBit) {
-                    points += 1;
+                    const int delta = static_cast<int>(Byte(bytes, points++));
+                    value = static_cast<int16_t>(value + ((flags[i] & sameBit) ? delta : -delta));
                 } else if (!(flags[i] & sameBit)) {
+                    value = static_cast<int16_t>(value + S16(bytes, points));
                     points += 2;
                 }
+                (axis == 0 ? outline[first + i].x : outline[first + i].y) = value;
             }
         }
         if (n > 0 && !Has(bytes, points - 1, 1)) return false;
@@ -291,20 +305,69 @@ static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, i
             if (++components > MAX_COMPONENTS) return false;
             const uint32_t flags = U16(bytes, component);
             const int part = static_cast<int>(U16(bytes, component + 2));
+            // A component placed by matching points, which stb does not handle: it asserts,
+            // or without asserts reads the point numbers as the next fields
+            if (!(flags & 2)) return false;
             component += 4;
-            if (flags & 2) component += (flags & 1) ? 4 : 2;
+            // stb's transform: an offset, then no scale, one, two, or a 2 x 2 matrix
+            float mtx[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+            if (flags & 1) {
+                mtx[4] = static_cast<float>(S16(bytes, component));
+                mtx[5] = static_cast<float>(S16(bytes, component + 2));
+                component += 4;
+            } else {
+                mtx[4] = static_cast<float>(static_cast<int8_t>(Byte(bytes, component)));
+                mtx[5] = static_cast<float>(static_cast<int8_t>(Byte(bytes, component + 1)));
+                component += 2;
+            }
             if (flags & 8) {
+                mtx[0] = mtx[3] = static_cast<float>(S16(bytes, component)) / 16384.0f;
                 component += 2;
             } else if (flags & 64) {
+                mtx[0] = static_cast<float>(S16(bytes, component)) / 16384.0f;
+                mtx[3] = static_cast<float>(S16(bytes, component + 2)) / 16384.0f;
                 component += 4;
             } else if (flags & 128) {
+                for (int k = 0; k < 4; k++) mtx[k] = static_cast<float>(S16(bytes, component + 2 * k)) / 16384.0f;
                 component += 8;
             }
             if (!Has(bytes, component - 1, 1)) return false;
-            if (!ShapeReadable(bytes, font, part, depth + 1, components)) return false;
+            const size_t first = outline.size();
+            if (!ShapeReadable(bytes, font, part, depth + 1, components, outline)) return false;
+            // Each point as stb moves it, which it then stores in 16 bits
+            const float m = std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]);
+            const float n = std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]);
+            for (size_t i = first; i < outline.size(); i++) {
+                const float x = outline[i].x;
+                const float y = outline[i].y;
+                const float movedX = m * (mtx[0] * x + mtx[2] * y + mtx[4]);
+                const float movedY = n * (mtx[1] * x + mtx[3] * y + mtx[5]);
+                if (!(std::fabs(movedX) <= 32767.0f && std::fabs(movedY) <= 32767.0f)) return false;
+                outline[i] = Point{static_cast<int16_t>(movedX), static_cast<int16_t>(movedY)};
+            }
             more = (flags & 32) != 0;
         }
     }
+    return bytes.inside;
+}
+
+// stb sizes a glyph's bitmap from the box in its header and clips every outline edge
+// that leaves it, at a cost for each of the bitmap's pixels on every row the edge
+// spans: a damaged outline far outside its box takes seconds per glyph. Points up to a
+// box's size beyond it are allowed.
+static bool OutlineInsideBox(FontBytes &bytes, const FontTables &font, int glyph, const std::vector<Point> &outline)
+{
+    const int g = GlyphOffset(bytes, font, glyph);
+    if (g < 0 || outline.empty()) return bytes.inside;
+    const int x0 = S16(bytes, int64_t(g) + 2);
+    const int y0 = S16(bytes, int64_t(g) + 4);
+    const int x1 = S16(bytes, int64_t(g) + 6);
+    const int y1 = S16(bytes, int64_t(g) + 8);
+    const int width = x1 - x0 + 1;
+    const int height = y1 - y0 + 1;
+    for (const Point &point : outline)
+        if (point.x < x0 - width || point.x > x1 + width || point.y < y0 - height || point.y > y1 + height)
+            return false;
     return bytes.inside;
 }
 
@@ -324,13 +387,14 @@ static bool BitmapSane(FontBytes &bytes, const FontTables &font, int glyph, floa
     return bytes.inside && width > 0 && height > 0 && width <= limit && height <= limit;
 }
 
-// stbtt_GetGlyphHMetrics
-static bool MetricsReadable(FontBytes &bytes, const FontTables &font, int glyph)
+// stbtt_GetGlyphHMetrics. raylib asks for the advance width alone, which stb reads as
+// signed, and makes the space glyph's bitmap that wide: a width of 0x8000 or more
+// turns negative there, and raylib then copies a bitmap of about 2^64 bytes.
+static bool MetricsReadable(FontBytes &bytes, const FontTables &font, int glyph, float scale, int fontSize)
 {
-    // raylib asks for the advance width alone
     const int longMetrics = static_cast<int>(U16(bytes, int64_t(font.hhea) + 34));
-    S16(bytes, int64_t(font.hmtx) + 4 * int64_t(glyph < longMetrics ? glyph : longMetrics - 1));
-    return bytes.inside;
+    const int advance = S16(bytes, int64_t(font.hmtx) + 4 * int64_t(glyph < longMetrics ? glyph : longMetrics - 1));
+    return bytes.inside && advance >= 0 && advance * scale <= float(MAX_GLYPH_SIZE_FACTOR * fontSize);
 }
 
 //----------------------------------------------------------------------------------
@@ -352,6 +416,7 @@ bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int
     // raylib's LoadFontData asks for the code points from the space upward, and with
     // none of them in the font it would lay out an atlas of glyphs it never made
     std::map<int, bool> checked;
+    std::vector<Point> outline;
     int found = 0;
     for (int codepoint = 32; codepoint < 32 + codepointCount; codepoint++) {
         bool known = true;
@@ -361,8 +426,11 @@ bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int
         found++;
         if (checked.count(glyph) > 0) continue;
         int components = 0;
-        const bool readable = ShapeReadable(bytes, font, glyph, 0, components) &&
-                              BitmapSane(bytes, font, glyph, scale, fontSize) && MetricsReadable(bytes, font, glyph);
+        outline.clear();
+        const bool readable = ShapeReadable(bytes, font, glyph, 0, components, outline) &&
+                              OutlineInsideBox(bytes, font, glyph, outline) &&
+                              BitmapSane(bytes, font, glyph, scale, fontSize) &&
+                              MetricsReadable(bytes, font, glyph, scale, fontSize);
         if (!readable) return false;
         checked[glyph] = true;
     }

@@ -19,6 +19,32 @@ Font LoadScreenFont(const char *fileName, int fontSize);
 // few levels, glyph bitmaps have sane sizes, and at least one code point is there.
 bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount);
 
+// A sound effect, or an empty Sound, which plays as silence, when the file is missing,
+// decodes to no sample frame, or is a WAV that WaveDataPlayable refuses. raylib would
+// mix a sound of no frames by dividing by its length, and would size a WAV's buffer
+// from whatever frame count its header claims.
+Sound LoadGameSound(const char *fileName);
+
+// A music stream, or an empty one, which stays silent, when the file is missing or the
+// start of its audio decodes to no sample frame: raylib's looping stream would look
+// for a first frame for ever, inside UpdateMusicStream.
+Music LoadGameMusic(const char *fileName);
+
+// Whether a WAV file holds what its header says: integer PCM or float samples, one to
+// eight channels, and a data chunk of at least one whole frame that ends inside the
+// file. Compressed formats are refused; the game's sounds never use them.
+bool WaveDataPlayable(const unsigned char *data, int dataSize);
+
+// Whether the bytes are a PNG picture of at most 4096 x 4096 pixels, by its header.
+// raylib's decoder would decode any picture format it knows under a .png name, at
+// whatever size the header claims; the game's largest picture is 1920 x 1080.
+bool PictureDataSane(const unsigned char *data, int dataSize);
+
+// raylib's LoadImage and LoadTexture, for a file whose header PictureDataSane passes;
+// otherwise the empty Image or Texture2D a missing file gives.
+Image LoadGameImage(const char *fileName);
+Texture2D LoadGameTexture(const char *fileName);
+
 // A picture resized on load, so the texture has exactly the size it is drawn at.
 Texture2D LoadResizedTexture(const char *fileName, int width, int height);
 

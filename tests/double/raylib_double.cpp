@@ -36,12 +36,22 @@ struct State {
     std::map<int, MusicState> music;
     // Buffers handed out by LoadFileData, by address
     std::map<const unsigned char *, FileBuffer> fileData;
+    int callsThisFrame = 0;
 };
 
 State state;
 
+// Every call of the double counts towards its frame's limit
+void Tick()
+{
+    if (++state.callsThisFrame > state.setup.maxCallsPerFrame)
+        throw Runaway("frame " + std::to_string(state.frame) + " made more than " +
+                      std::to_string(state.setup.maxCallsPerFrame) + " raylib calls without EndDrawing");
+}
+
 Call &Record(const char *name, std::string text = {}, std::vector<double> args = {}, std::vector<Color> colors = {})
 {
+    Tick();
     state.calls.push_back(
         Call{name, state.frame, state.drawingOpen, std::move(text), std::move(args), std::move(colors)});
     return state.calls.back();
@@ -80,6 +90,7 @@ const char *KindName(Kind kind)
     case Kind::Sound: return "sound";
     case Kind::Music: return "music";
     case Kind::FileData: return "file data";
+    case Kind::Wave: return "wave";
     }
     return "?";
 }
@@ -92,6 +103,24 @@ void *Token(int id)
 int TokenId(const void *token)
 {
     return static_cast<int>(reinterpret_cast<std::uintptr_t>(token));
+}
+
+bool Silent(const std::string &path)
+{
+    return state.setup.silentFiles.count(path) > 0;
+}
+
+// The path of the LoadFileData buffer that holds these bytes, or "" for none
+std::string FileHolding(const unsigned char *bytes)
+{
+    for (const auto &[begin, buffer] : state.fileData)
+        if (bytes >= begin && bytes < begin + buffer.size) return state.resources[buffer.id].path;
+    return "";
+}
+
+void PutLE(std::vector<unsigned char> &bytes, uint32_t value, int length)
+{
+    for (int i = 0; i < length; i++) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
 bool Held(const FrameInput &input, int key)
@@ -238,6 +267,33 @@ std::vector<std::string> ReleasedTwice()
     return found;
 }
 
+std::vector<unsigned char> TinyWave(int frames)
+{
+    std::vector<unsigned char> wave = {'R', 'I', 'F', 'F'};
+    PutLE(wave, static_cast<uint32_t>(36 + 2 * frames), 4);
+    for (char c : std::string("WAVEfmt ")) wave.push_back(static_cast<unsigned char>(c));
+    PutLE(wave, 16, 4);
+    PutLE(wave, 1, 2); // PCM
+    PutLE(wave, 1, 2); // mono
+    PutLE(wave, 44100, 4);
+    PutLE(wave, 44100 * 2, 4);
+    PutLE(wave, 2, 2);
+    PutLE(wave, 16, 2);
+    for (char c : std::string("data")) wave.push_back(static_cast<unsigned char>(c));
+    PutLE(wave, static_cast<uint32_t>(2 * frames), 4);
+    wave.resize(wave.size() + 2 * static_cast<size_t>(frames), 0);
+    return wave;
+}
+
+std::vector<unsigned char> PngHeader(int width, int height)
+{
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t side : {static_cast<uint32_t>(width), static_cast<uint32_t>(height)})
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(side >> shift));
+    png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return png;
+}
+
 int TextWidth(const char *text, int fontSize)
 {
     int codepoints = 0;
@@ -308,27 +364,32 @@ void SetTargetFPS(int fps)
 
 float GetFrameTime(void)
 {
+    fake::Tick();
     const auto scripted = state.script.FrameTimes().find(state.frame);
     return scripted == state.script.FrameTimes().end() ? state.setup.frameTime : scripted->second;
 }
 
 double GetTime(void)
 {
+    fake::Tick();
     return fake::Time();
 }
 
 int GetScreenWidth(void)
 {
+    fake::Tick();
     return state.width;
 }
 
 int GetScreenHeight(void)
 {
+    fake::Tick();
     return state.height;
 }
 
 bool IsWindowFullscreen(void)
 {
+    fake::Tick();
     return state.fullscreen;
 }
 
@@ -374,6 +435,7 @@ void EndDrawing(void)
         if (music.playing && !music.paused) playing.push_back(id);
     Record("EndDrawing", {}, playing);
     state.drawingOpen = false;
+    state.callsThisFrame = 0;
     state.frame++;
     if (state.frame > state.setup.maxFrames) throw fake::Runaway();
     state.previous = state.current;
@@ -392,36 +454,43 @@ void ClearBackground(Color color)
 //----------------------------------------------------------------------------------
 bool IsKeyPressed(int key)
 {
+    fake::Tick();
     return fake::Held(state.current, key) && !fake::Held(state.previous, key);
 }
 
 bool IsKeyDown(int key)
 {
+    fake::Tick();
     return fake::Held(state.current, key);
 }
 
 bool IsGamepadButtonPressed(int gamepad, int button)
 {
+    fake::Tick();
     return fake::PadHeld(state.current, gamepad, button) && !fake::PadHeld(state.previous, gamepad, button);
 }
 
 bool IsGamepadButtonDown(int gamepad, int button)
 {
+    fake::Tick();
     return fake::PadHeld(state.current, gamepad, button);
 }
 
 bool IsGamepadButtonReleased(int gamepad, int button)
 {
+    fake::Tick();
     return !fake::PadHeld(state.current, gamepad, button) && fake::PadHeld(state.previous, gamepad, button);
 }
 
 bool IsMouseButtonPressed(int button)
 {
+    fake::Tick();
     return button == MOUSE_BUTTON_LEFT && state.current.mouseLeft && !state.previous.mouseLeft;
 }
 
 Vector2 GetMousePosition(void)
 {
+    fake::Tick();
     return state.current.mouse;
 }
 
@@ -466,11 +535,13 @@ void DrawRectangleRoundedLinesEx(Rectangle rec, float roundness, int segments, f
 
 bool CheckCollisionPointRec(Vector2 point, Rectangle rec)
 {
+    fake::Tick();
     return point.x >= rec.x && point.x < rec.x + rec.width && point.y >= rec.y && point.y < rec.y + rec.height;
 }
 
 bool CheckCollisionRecs(Rectangle rec1, Rectangle rec2)
 {
+    fake::Tick();
     return rec1.x < rec2.x + rec2.width && rec1.x + rec1.width > rec2.x && rec1.y < rec2.y + rec2.height &&
            rec1.y + rec1.height > rec2.y;
 }
@@ -544,6 +615,7 @@ void DrawText(const char *text, int posX, int posY, int fontSize, Color color)
 
 int MeasureText(const char *text, int fontSize)
 {
+    fake::Tick();
     return fake::TextWidth(text, fontSize);
 }
 
@@ -659,7 +731,7 @@ Sound LoadSound(const char *fileName)
     Sound sound = {};
     if (fake::Missing(fileName)) return sound;
     sound.stream.buffer = static_cast<rAudioBuffer *>(fake::Token(fake::NewResource(fake::Kind::Sound, fileName)));
-    sound.frameCount = 44100;
+    sound.frameCount = fake::Silent(fileName) ? 0 : 44100;
     call.args.push_back(fake::IdOf(sound));
     return sound;
 }
@@ -681,7 +753,7 @@ Music LoadMusicStream(const char *fileName)
     Music music = {};
     if (fake::Missing(fileName)) return music;
     music.stream.buffer = static_cast<rAudioBuffer *>(fake::Token(fake::NewResource(fake::Kind::Music, fileName)));
-    music.frameCount = 44100 * 30;
+    music.frameCount = fake::Silent(fileName) ? 0 : 44100 * 30;
     music.looping = true;
     call.args.push_back(fake::IdOf(music));
     return music;
@@ -698,8 +770,8 @@ void PlayMusicStream(Music music)
     Record("PlayMusicStream", {}, {double(fake::IdOf(music))});
     if (music.stream.buffer == nullptr) return;
     fake::MusicState &stream = state.music[fake::IdOf(music)];
-    // raylib 6 rewinds the stream's buffers on every call
-    if (stream.playing && !stream.paused) stream.rewinds++;
+    // raylib 6 rewinds the stream's buffers on every call, paused or not
+    if (stream.playing) stream.rewinds++;
     stream.playing = true;
     stream.paused = false;
 }
@@ -718,6 +790,7 @@ void ResumeMusicStream(Music music)
 
 bool IsMusicStreamPlaying(Music music)
 {
+    fake::Tick();
     if (music.stream.buffer == nullptr) return false;
     const fake::MusicState &stream = state.music[fake::IdOf(music)];
     return stream.playing && !stream.paused;
@@ -734,6 +807,29 @@ void UpdateMusicStream(Music music)
     Record("UpdateMusicStream", {}, {double(fake::IdOf(music))});
 }
 
+Wave LoadWaveFromMemory(const char *fileType, const unsigned char *fileData, int dataSize)
+{
+    // Recorded under the path of the file the bytes were read from
+    const std::string path = fake::FileHolding(fileData);
+    Call &call = Record("LoadWaveFromMemory", path, {double(dataSize)});
+    Wave wave = {};
+    if (path.empty() || dataSize <= 0 || fake::Silent(path)) return wave;
+    wave.frameCount = 44100;
+    wave.sampleRate = 44100;
+    wave.sampleSize = 16;
+    wave.channels = 2;
+    wave.data = fake::Token(fake::NewResource(fake::Kind::Wave, path.c_str()));
+    call.text += std::string(" ") + fileType;
+    call.args.push_back(fake::TokenId(wave.data));
+    return wave;
+}
+
+void UnloadWave(Wave wave)
+{
+    Record("UnloadWave", {}, {double(fake::TokenId(wave.data))});
+    if (wave.data != nullptr) fake::Release(fake::TokenId(wave.data));
+}
+
 //----------------------------------------------------------------------------------
 // Files
 //----------------------------------------------------------------------------------
@@ -743,7 +839,16 @@ unsigned char *LoadFileData(const char *fileName, int *dataSize)
     *dataSize = 0;
     if (fake::Missing(fileName)) return nullptr;
     auto given = state.setup.fileBytes.find(fileName);
-    const std::vector<unsigned char> bytes = given != state.setup.fileBytes.end() ? given->second : fake::TinyFont();
+    const std::string path = fileName;
+    const auto endsWith = [&path](const char *tail) {
+        return path.size() >= 4 && path.compare(path.size() - 4, 4, tail) == 0;
+    };
+    std::vector<unsigned char> bytes =
+        endsWith(".wav")   ? fake::TinyWave()
+        : endsWith(".mp3") ? std::vector<unsigned char>(64, 0xff)
+        : endsWith(".png") ? fake::PngHeader(fake::FileSize(fileName).first, fake::FileSize(fileName).second)
+                           : fake::TinyFont();
+    if (given != state.setup.fileBytes.end()) bytes = given->second;
     // raylib reads an empty file as no data
     if (bytes.empty()) return nullptr;
     auto buffer = std::make_unique<unsigned char[]>(bytes.size());

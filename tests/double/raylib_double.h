@@ -71,6 +71,9 @@ struct Setup {
     int currentMonitor = 0;
     float frameTime = 1.0f / 60.0f;
     int maxFrames = 40000; // a script that never ends the program fails the test
+    // A loop that never presents (never calls EndDrawing) fails the test after this
+    // many calls in one frame, long before its recording fills the memory
+    int maxCallsPerFrame = 200000;
     // File sizes; a file listed nowhere has 64 x 64 pixels.
     std::map<std::string, std::pair<int, int>> imageSizes = {
         {"pilt/taust.png", {1920, 1080}}, {"pilt/tasetaust.png", {1920, 1080}}, {"pilt/cross1.png", {50, 50}},
@@ -78,16 +81,22 @@ struct Setup {
     };
     std::set<std::string> missingFiles;
     // What LoadFileData reads; a file listed nowhere reads as fake::TinyFont().
+    // (A .wav file listed nowhere reads as fake::TinyWave(), a .mp3 file as a few bytes,
+    // a .png file as fake::PngHeader() of its size in imageSizes.)
     std::map<std::string, std::vector<unsigned char>> fileBytes;
+    // Sound and music files that decode to no sample frame
+    std::set<std::string> silentFiles;
     bool noDisplay = false; // InitWindow fails, as with no X server to talk to
 };
 
-// The script asked for more frames than Setup::maxFrames.
+// The script asked for more frames than Setup::maxFrames, or one frame made more
+// calls than Setup::maxCallsPerFrame.
 struct Runaway : std::runtime_error {
     Runaway() : std::runtime_error("the program did not stop within Setup::maxFrames frames") {}
+    explicit Runaway(const std::string &what) : std::runtime_error(what) {}
 };
 
-enum class Kind { Texture, Image, Font, Sound, Music, FileData };
+enum class Kind { Texture, Image, Font, Sound, Music, FileData, Wave };
 
 struct Resource {
     Kind kind;
@@ -95,8 +104,9 @@ struct Resource {
     int releases = 0;
 };
 
-// A music stream as raylib's mixer sees it. PlayMusicStream on a playing stream
-// rewinds its buffers (raylib 6), which a player hears as a stutter.
+// A music stream as raylib's mixer sees it. PlayMusicStream on a playing or paused
+// stream rewinds its buffers (raylib 6), which a player hears as a stutter or as the
+// music starting over.
 struct MusicState {
     bool playing = false;
     bool paused = false;
@@ -119,6 +129,12 @@ const Setup &CurrentSetup();
 const std::map<int, Resource> &Resources(); // by id
 std::vector<std::string> Unreleased();      // "kind path" of each resource never released
 std::vector<std::string> ReleasedTwice();
+
+// A valid WAV file: 16-bit mono PCM at 44100 Hz, `frames` frames of silence.
+std::vector<unsigned char> TinyWave(int frames = 100);
+
+// The start of a PNG file of this size: its signature and header chunk.
+std::vector<unsigned char> PngHeader(int width, int height);
 
 // The width the double's MeasureText gives: half the size per code point.
 int TextWidth(const char *text, int fontSize);

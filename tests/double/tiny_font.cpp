@@ -22,7 +22,7 @@ void AddU32(std::vector<unsigned char> &bytes, uint32_t value)
     AddU16(bytes, value & 0xffff);
 }
 
-std::vector<unsigned char> Glyphs()
+std::vector<unsigned char> Glyphs(int chain)
 {
     std::vector<unsigned char> glyf;
     // Glyph 1: one contour of four on-curve points, coordinates as two-byte deltas
@@ -40,10 +40,19 @@ std::vector<unsigned char> Glyphs()
     AddU16(glyf, 1);
     AddU16(glyf, 0);
     AddU16(glyf, 0);
+    // Glyphs 3 on: each the one before as its one component
+    for (int g = 3; g < 3 + chain; g++) {
+        AddU16(glyf, 0xffff);
+        for (unsigned v : {100u, 0u, 500u, 700u}) AddU16(glyf, v);
+        AddU16(glyf, 0x0003);
+        AddU16(glyf, static_cast<unsigned>(g - 1));
+        AddU16(glyf, 0);
+        AddU16(glyf, 0);
+    }
     return glyf;
 }
 
-std::vector<unsigned char> CharacterMap()
+std::vector<unsigned char> CharacterMap(int chain)
 {
     std::vector<unsigned char> cmap;
     AddU16(cmap, 0);  // version
@@ -68,7 +77,8 @@ std::vector<unsigned char> CharacterMap()
     AddU16(cmap, 1);
     AddU16(cmap, 4); // the glyph array starts 4 bytes after the first range offset
     AddU16(cmap, 0);
-    for (int c = FIRST_CODEPOINT; c < FIRST_CODEPOINT + CODEPOINTS; c++) AddU16(cmap, c == 'A' ? 2 : 1);
+    for (int c = FIRST_CODEPOINT; c < FIRST_CODEPOINT + CODEPOINTS; c++)
+        AddU16(cmap, c == 'A' ? 2 : c == 'B' && chain > 0 ? static_cast<unsigned>(2 + chain) : 1);
     return cmap;
 }
 
@@ -98,9 +108,10 @@ uint32_t TableOffset(const std::vector<unsigned char> &font, const std::string &
     return 0;
 }
 
-std::vector<unsigned char> TinyFont()
+std::vector<unsigned char> TinyFont(int chain)
 {
-    const std::vector<unsigned char> glyf = Glyphs();
+    const std::vector<unsigned char> glyf = Glyphs(chain);
+    const unsigned glyphs = static_cast<unsigned>(3 + chain);
 
     std::vector<unsigned char> head;
     AddU32(head, 0x00010000);
@@ -124,24 +135,30 @@ std::vector<unsigned char> TinyFont()
     AddU16(hhea, 0);
     AddU16(hhea, 600);
     for (int i = 0; i < 11; i++) AddU16(hhea, 0);
-    AddU16(hhea, 3); // long metrics for every glyph
+    AddU16(hhea, glyphs); // long metrics for every glyph
 
     std::vector<unsigned char> hmtx;
-    for (int g = 0; g < 3; g++) {
+    for (unsigned g = 0; g < glyphs; g++) {
         AddU16(hmtx, 600);
         AddU16(hmtx, 100);
     }
 
     std::vector<unsigned char> loca;
     for (unsigned offset : {0u, 0u, 34u, 52u}) AddU16(loca, offset / 2);
+    for (int g = 0; g < chain; g++) AddU16(loca, (52u + 18u * static_cast<unsigned>(g + 1)) / 2);
 
     std::vector<unsigned char> maxp;
     AddU32(maxp, 0x00005000);
-    AddU16(maxp, 3);
+    AddU16(maxp, glyphs);
 
     const std::vector<std::pair<std::string, std::vector<unsigned char>>> tables = {
-        {"cmap", CharacterMap()}, {"glyf", glyf}, {"head", head}, {"hhea", hhea},
-        {"hmtx", hmtx},           {"loca", loca}, {"maxp", maxp},
+        {"cmap", CharacterMap(chain)},
+        {"glyf", glyf},
+        {"head", head},
+        {"hhea", hhea},
+        {"hmtx", hmtx},
+        {"loca", loca},
+        {"maxp", maxp},
     };
     std::vector<unsigned char> font;
     AddU32(font, 0x00010000);

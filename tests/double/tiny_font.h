@@ -14,7 +14,9 @@ namespace fake {
 // gives glyph 2 to 'A' and glyph 1 to every other code point from 32 to 281.
 // Units per em 1000, ascender 800, descender -200. The tables end exactly at the
 // file's end, the last being maxp.
-std::vector<unsigned char> TinyFont();
+// With `chain` above 0, glyphs 3 to 2 + chain follow, each a composite of the one
+// before, and 'B' maps to the last: 'B' then nests chain + 1 composites deep.
+std::vector<unsigned char> TinyFont(int chain = 0);
 
 // Where a table of a font starts, from its directory; 0 when there is none.
 uint32_t TableOffset(const std::vector<unsigned char> &font, const std::string &tag);

@@ -42,18 +42,18 @@ e2e_setup()
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp \
         3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB=$!
+    # Xvfb writes the number once it listens; until then the file may not even be
+    # open yet, and a failed read must not end the script under set -e
     local display= i
-    for i in $(seq 100); do
-        display=$(cat "$E2E_WORK/display" 2>/dev/null)
+    for i in $(seq 200); do
+        display=$(cat "$E2E_WORK/display" 2>/dev/null) || display=
         [ -n "$display" ] && break
+        kill -0 "$E2E_XVFB" 2>/dev/null || break
         sleep 0.05
     done
-    [ -n "$display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+    [ -n "$display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log" 2>/dev/null)"
     export DISPLAY=":$display"
-    for i in $(seq 100); do
-        xdotool getmouselocation >/dev/null 2>&1 && break
-        sleep 0.05
-    done
+    e2e_wait 10 xdotool getmouselocation || e2e_fail "the display $DISPLAY does not answer"
 
     export XDG_RUNTIME_DIR="$E2E_WORK/run"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -64,11 +64,36 @@ e2e_setup()
         -L "module-null-sink sink_name=halvora rate=44100" \
         -L "module-always-sink" >/dev/null 2>&1 &
     E2E_PULSE=$!
-    for i in $(seq 100); do
-        pactl info >/dev/null 2>&1 && break
+    e2e_wait 10 pactl info || e2e_fail "PulseAudio did not start: $(tail -5 "$E2E_WORK/pulse.log" 2>/dev/null)"
+    e2e_wait 10 pactl set-default-sink halvora || e2e_fail "no PulseAudio null sink"
+}
+
+# Runs a command (quietly) until it succeeds, for up to SECONDS: e2e_wait SECONDS COMMAND...
+e2e_wait()
+{
+    local seconds=$1 end
+    shift
+    end=$(($(date +%s) + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s)" -lt "$end" ] || return 1
         sleep 0.05
     done
-    pactl set-default-sink halvora >/dev/null 2>&1 || e2e_fail "no PulseAudio null sink"
+}
+
+# Waits until the game's first screen, the language choice, is presented with
+# its grey highlight, so no key or click is sent before the game can see it.
+e2e_await_first_screen()
+{
+    local i
+    for i in $(seq 120); do
+        e2e_expect_running
+        if LD_PRELOAD='' import -display "$DISPLAY" -window "$E2E_WINDOW" "$E2E_WORK/first.png" 2>/dev/null &&
+            [ "$(convert "$E2E_WORK/first.png" -format '%[fx:int(255*p{545,310}.r)],%[fx:int(255*p{545,310}.g)],%[fx:int(255*p{545,310}.b)]' info: 2>/dev/null)" = 200,200,200 ]; then
+            return 0
+        fi
+        sleep 0.25
+    done
+    e2e_fail "the language screen did not show within 30 s"
 }
 
 # Starts the game in its run-time tree and waits for its window.
@@ -77,8 +102,8 @@ e2e_start()
     (cd "$E2E_STAGE" && exec ./halvora) >"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME=$!
     E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no game window"
-    # Let the first frames present
-    sleep 1
+    [ -n "$E2E_WINDOW" ] || e2e_fail "no game window"
+    e2e_await_first_screen
 }
 
 # Starts another command in another directory (an installed launcher, say) and
@@ -90,7 +115,8 @@ e2e_start_command()
     (cd "$dir" && exec "$@") >"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME=$!
     E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no game window"
-    sleep 1
+    [ -n "$E2E_WINDOW" ] || e2e_fail "no game window"
+    e2e_await_first_screen
 }
 
 # Holds a key long enough for the game to see it in a frame, then lets it go.
@@ -133,17 +159,38 @@ e2e_pixel()
     convert "$E2E_SHOTS/$1.png" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
 
+# A pixel of screenshot NAME must have a colour. A busy machine may present the
+# screen after the shot was taken, so a wrong colour takes the shot again, for up to
+# 10 s, before it counts: e2e_expect_pixel NAME X Y R,G,B.
 e2e_expect_pixel()
 {
-    local got
+    local got i
     got=$(e2e_pixel "$1" "$2" "$3")
-    [ "$got" = "$4" ] || e2e_fail "$1.png at ($2, $3) is $got, expected $4"
+    for i in $(seq 40); do
+        [ "$got" = "$4" ] && return 0
+        sleep 0.25
+        e2e_expect_running
+        e2e_shot "$1"
+        got=$(e2e_pixel "$1" "$2" "$3")
+    done
+    e2e_fail "$1.png at ($2, $3) is $got, expected $4"
 }
 
 # The window's size as "WxH".
 e2e_window_size()
 {
     xdotool getwindowgeometry "$E2E_WINDOW" | sed -n 's/.*Geometry: //p'
+}
+
+# Waits up to 10 s for the window to take a size ("WxH").
+e2e_expect_window_size()
+{
+    local i
+    for i in $(seq 40); do
+        [ "$(e2e_window_size)" = "$1" ] && return 0
+        sleep 0.25
+    done
+    e2e_fail "window size $(e2e_window_size), expected $1"
 }
 
 # The main menu is showing, not the exit confirmation's black screen: the Start Game
@@ -196,7 +243,14 @@ e2e_record_start()
     E2E_RECORDING="$E2E_WORK/$1.wav"
     parec -d halvora.monitor --file-format=wav --rate=44100 --channels=2 "$E2E_RECORDING" &
     E2E_RECORDER=$!
-    sleep 0.3
+    # Recording once samples arrive after the file's header, not after a guessed delay
+    local i
+    for i in $(seq 200); do
+        [ "$(stat -c %s "$E2E_RECORDING" 2>/dev/null || echo 0)" -gt 4096 ] && return 0
+        kill -0 "$E2E_RECORDER" 2>/dev/null || e2e_fail "parec ended at once"
+        sleep 0.05
+    done
+    e2e_fail "no samples recorded from the null sink within 10 s"
 }
 
 e2e_record_stop()

@@ -40,12 +40,10 @@ e2e_expect_menu menu-again
 
 # Space: fullscreen at the monitor's size, then back to the window
 e2e_key space
-sleep 0.5
-[ "$(e2e_window_size)" = "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}" ] || e2e_fail "fullscreen size $(e2e_window_size)"
+e2e_expect_window_size "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}"
 e2e_expect_menu "fullscreen-$language"
 e2e_key space
-sleep 0.5
-[ "$(e2e_window_size)" = 1280x720 ] || e2e_fail "window size $(e2e_window_size) after leaving fullscreen"
+e2e_expect_window_size 1280x720
 
 # The menu music is heard, unclipped; a click in the sound icon area silences it
 # for good (the area lies inside the Credits label's, so the credits open too)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +83,16 @@ TEST(FontCheckTest, DamageTable)
          false},
         {"composite of itself", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 12, 2); }, false},
         {"composite of a missing glyph", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 12, 9); }, true},
+        // An outline far outside its box: stb clips each edge at every pixel of every row
+        {"a point 30000 units right of the box", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 18, 30000); }, false},
+        {"a point 300 units right of the box", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 18, 400); }, true},
+        {"a point 800 units below the box", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 26, 0xfce0); }, false},
+        // A composite's part moved past what 16 bits hold, or past its box
+        {"part moved 32700 units", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 14, 32700); }, false},
+        {"part moved 300 units", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 14, 300); }, true},
+        {"part moved 900 units", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 14, 900); }, false},
+        // Placed by matching points rather than by an offset: stb asserts on it
+        {"composite placed by matching points", [](Bytes &f) { fake::PutU16(f, Glyph2(f) + 10, 0x0001); }, false},
         {"line height zero", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hhea") + 6, 800); }, false},
         {"line height negative", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hhea") + 4, 0xfc18); }, false},
         {"glyph box 65535 units wide",
@@ -91,6 +102,15 @@ TEST(FontCheckTest, DamageTable)
          },
          false},
         {"glyph box upside down", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 8, 0xfc18); }, false},
+        // 32767 units tall at 72 px is a bitmap of 2360 rows; its width stays 29 px
+        {"glyph box 32767 units tall", [](Bytes &f) { fake::PutU16(f, Glyph1(f) + 8, 0x7fff); }, false},
+        // Glyph 1 stands for the space. stb reads advance widths as signed: 0x8000 is
+        // negative to it, and raylib then copies a space bitmap of about 2^64 bytes
+        {"space advance 0x8000", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hmtx") + 4, 0x8000); }, false},
+        {"space advance 0xffff", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hmtx") + 4, 0xffff); }, false},
+        // Up to four times the font size, as for bitmaps: 3999 units are 288 px at 72
+        {"space advance 3999 units", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hmtx") + 4, 3999); }, true},
+        {"space advance 4001 units", [](Bytes &f) { fake::PutU16(f, fake::TableOffset(f, "hmtx") + 4, 4001); }, false},
         {"no long metrics, advance read before hmtx",
          [](Bytes &f) {
              fake::PutU16(f, fake::TableOffset(f, "hhea") + 34, 0);
@@ -122,6 +142,38 @@ TEST(FontCheckTest, DamageTable)
     EXPECT_FALSE(FontDataReadable(nullptr, 0, SIZE, CODEPOINTS));
 }
 
+TEST(FontCheckTest, CompositesNestAtMostEightDeep)
+{
+    // 'B' nests chain + 1 composites: eight pass, nine are refused
+    EXPECT_TRUE(Readable(fake::TinyFont(7)));
+    EXPECT_FALSE(Readable(fake::TinyFont(8)));
+    EXPECT_FALSE(Readable(fake::TinyFont(20)));
+}
+
+// The check walks every code point the loader will load, 32 to 281: a font damaged
+// only where 'ü' (252) points is refused by the menu, as a missing one would be.
+TEST(FontCheckTest, DamageAtAnEstonianLetterIsFound)
+{
+    Bytes font = fake::TinyFont();
+    fake::PutU16(font, GlyphArray(font) + 2 * ('A' - 32), 1);
+    fake::PutU16(font, GlyphArray(font) + 2 * (252 - 32), 2);
+    fake::PutU16(font, Glyph2(font) + 12, 2); // glyph 2 made of itself
+    ASSERT_TRUE(FontDataReadable(font.data(), static_cast<int>(font.size()), SIZE, 127 - 32));
+    fake::Setup setup;
+    setup.fileBytes["fondid/MAIAN.TTF"] = font;
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, program::FIRST_MENU_FRAME + 2);
+    ASSERT_EQ(program::Run(script, setup), 0);
+
+    std::vector<std::string> loaded;
+    for (const fake::Call &call : fake::Calls("LoadFontFromMemory")) {
+        loaded.push_back(call.text);
+        EXPECT_EQ(call.args[2], CODEPOINTS) << call.text;
+    }
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "fondid/MAIAN.TTF"), 0);
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "fondid/CHILLER.TTF"), 1);
+}
+
 // A damaged font in the menu is drawn as a missing one is: the default font at its
 // own size, with its bytes released and never handed to raylib's loader.
 TEST(FontCheckTest, DamagedMenuFontIsTreatedAsMissing)
@@ -135,7 +187,9 @@ TEST(FontCheckTest, DamagedMenuFontIsTreatedAsMissing)
     program::Quit(script, program::FIRST_MENU_FRAME + 2);
     ASSERT_EQ(program::Run(script, setup), 0);
 
-    EXPECT_EQ(fake::Calls("LoadFileData").size(), 2u);
+    int fontReads = 0;
+    for (const fake::Call &call : fake::Calls("LoadFileData")) fontReads += call.text.rfind("fondid/", 0) == 0;
+    EXPECT_EQ(fontReads, 2);
     EXPECT_TRUE(fake::Calls("LoadFontFromMemory").empty());
     const std::vector<fake::Call> drawn = fake::Calls("DrawTextEx");
     ASSERT_FALSE(drawn.empty());

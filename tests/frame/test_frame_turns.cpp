@@ -78,4 +78,36 @@ TEST(FrameTurnsTest, EveryScreenLoopAsksForTheCloseRequestOncePerFrame)
     }
 }
 
+// A loop that never presents fails at once instead of recording calls until the
+// memory runs out: the double refuses a frame of too many calls.
+TEST(FrameTurnsTest, ALoopThatNeverPresentsFailsFast)
+{
+    fake::Setup setup;
+    setup.maxCallsPerFrame = 1000;
+    fake::Reset(setup);
+    BeginDrawing();
+    auto drawForever = [] {
+        while (true) DrawRectangle(0, 0, 1, 1, WHITE);
+    };
+    EXPECT_THROW(drawForever(), fake::Runaway);
+    EXPECT_LE(fake::Calls().size(), 1001u);
+
+    // Queries that record nothing count too
+    fake::Reset(setup);
+    auto waitForever = [] {
+        while (!IsKeyPressed(KEY_ENTER)) {
+        }
+    };
+    EXPECT_THROW(waitForever(), fake::Runaway);
+
+    // The limit is per frame: presenting starts the count afresh
+    fake::Reset(setup);
+    for (int frame = 0; frame < 5; frame++) {
+        BeginDrawing();
+        for (int i = 0; i < 900; i++) DrawRectangle(0, 0, 1, 1, WHITE);
+        EndDrawing();
+    }
+    EXPECT_EQ(fake::Frame(), 5);
+}
+
 } // namespace

@@ -220,33 +220,44 @@ TEST_F(GameTest, LoadsItsAssetsInTableOrderAtTheirSizes)
         if (call.name == "UnloadImage") loads.push_back("UnloadImage");
     }
     const std::vector<std::string> expected = {
+        "LoadFileData pilt/mangija.png",
         "LoadImage pilt/mangija.png",
         "ImageResize 32x64",
         "LoadTextureFromImage ",
         "UnloadImage",
+        "LoadFileData pilt/vaenlane.png",
         "LoadImage pilt/vaenlane.png",
         "ImageResize 32x32",
         "LoadTextureFromImage ",
         "UnloadImage",
+        "LoadFileData pilt/ring.png",
         "LoadImage pilt/ring.png",
         "ImageResize 32x32",
         "LoadTextureFromImage ",
         "UnloadImage",
+        "LoadFileData pilt/ruut.png",
         "LoadImage pilt/ruut.png",
         "ImageResize 32x32",
         "LoadTextureFromImage ",
         "UnloadImage",
+        "LoadFileData pilt/platvorm.png",
         "LoadImage pilt/platvorm.png",
         "ImageResize 100x22",
         "LoadTextureFromImage ",
         "UnloadImage",
+        "LoadFileData pilt/finislipp.png",
         "LoadImage pilt/finislipp.png",
         "ImageResize 64x128",
         "LoadTextureFromImage ",
         "UnloadImage",
+        "LoadFileData pilt/taust.png",
         "LoadTexture pilt/taust.png",
+        "LoadFileData muusika/mangu.mp3",
+        "LoadWaveFromMemory muusika/mangu.mp3 .mp3",
         "LoadMusicStream muusika/mangu.mp3",
         "LoadSound sfx/362328__kelmo__platform-jump.mp3",
+        // A WAV's header is checked against its size before raylib sizes a buffer from it
+        "LoadFileData sfx/495541__pundar__retro-death.wav",
         "LoadSound sfx/495541__pundar__retro-death.wav",
     };
     EXPECT_EQ(loads, expected);
@@ -348,6 +359,7 @@ struct WalkCase {
     std::vector<int> keys;
     std::vector<int> buttons;
     float pixelsPerSecond;
+    float frameTime = 1.0f / 60.0f;
 };
 
 TEST_F(GameTest, KeyboardAndGamepadMovementsAddUp)
@@ -359,14 +371,21 @@ TEST_F(GameTest, KeyboardAndGamepadMovementsAddUp)
         {"D with gamepad right", {KEY_D}, {GAMEPAD_BUTTON_LEFT_FACE_RIGHT}, 400.0f},
         {"gamepad right", {}, {GAMEPAD_BUTTON_LEFT_FACE_RIGHT}, 200.0f},
         {"gamepad left with gamepad right", {}, {GAMEPAD_BUTTON_LEFT_FACE_LEFT, GAMEPAD_BUTTON_LEFT_FACE_RIGHT}, 0.0f},
+        // At 10 frames per second every control steps by the capped 1/30 s: 60 frames
+        // walk two seconds' way, not six
+        {"D at 10 fps", {KEY_D}, {}, 400.0f, 0.1f},
+        {"gamepad right at 10 fps", {}, {GAMEPAD_BUTTON_LEFT_FACE_RIGHT}, 400.0f, 0.1f},
+        {"A with gamepad left at 10 fps", {KEY_A}, {GAMEPAD_BUTTON_LEFT_FACE_LEFT}, -800.0f, 0.1f},
     };
     for (const WalkCase &c : cases) {
         fake::Script script;
         for (int key : c.keys) script.HoldKey(10, 69, key);
         for (int button : c.buttons) script.HoldPad(10, 69, button);
-        Play(script, 80);
+        fake::Setup setup;
+        setup.frameTime = c.frameTime;
+        Play(script, 80, setup);
         const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
-        // Sixty frames are one second
+        // Sixty frames are one second at 60 frames per second
         EXPECT_NEAR(player.at(70).x - player.at(10).x, c.pixelsPerSecond, 0.05f) << c.name;
     }
 }
@@ -580,6 +599,37 @@ TEST_F(GameTest, FlagCountsOnlyFromTheLeftAndItsFrameIsStillStageOne)
             EXPECT_EQ(StageDigit(contact + 1), "2") << c.name;
             // The contact frame is drawn whole as stage one: pillars and the enemy's frame included
             EXPECT_EQ(RectanglesIn(contact).size(), 6u) << c.name;
+        }
+    }
+}
+
+// Contacts are tested in every frame, paused or not: a jump begun before the pause
+// comes down during it onto the enemy, or into the flag, and counts there.
+struct PausedContactCase {
+    const char *name;
+    fake::Script script;
+};
+
+TEST_F(GameTest, ContactsCountWhilePaused)
+{
+    const std::vector<PausedContactCase> cases = {
+        // The enemy walks under the jumping player and stops there with the pause
+        {"onto the enemy", fake::Script().Key(330, KEY_W).Key(350, KEY_P)},
+        // Walking right, the jump of frame 312 is paused above the flag's left part
+        {"into the flag", fake::Script().HoldKey(0, 339, KEY_D).Key(312, KEY_W).Key(340, KEY_P)},
+    };
+    for (const PausedContactCase &c : cases) {
+        Play(c.script, 450);
+        ASSERT_TRUE(TextDrawnIn("Pause", 351)) << c.name;
+        ASSERT_TRUE(TextDrawnIn("Pause", 449)) << c.name;
+        const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
+        if (std::string(c.name) == "onto the enemy") {
+            // Still there as the pause began, gone before it ends
+            EXPECT_GT(enemy.at(351).x, 20.0f) << c.name;
+            EXPECT_FLOAT_EQ(enemy.at(449).x, -32.0f) << c.name;
+        } else {
+            EXPECT_EQ(StageDigit(341), "1") << c.name;
+            EXPECT_EQ(StageDigit(449), "2") << c.name;
         }
     }
 }

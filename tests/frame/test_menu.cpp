@@ -200,23 +200,33 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
         }
     const std::vector<std::string> expected = {
         "LoadSound sfx/ding.mp3",
+        "LoadFileData pilt/cross1.png",
         "LoadTexture pilt/cross1.png",
+        "LoadFileData pilt/help1.png",
         "LoadTexture pilt/help1.png",
+        "LoadFileData pilt/taust.png",
         "LoadTexture pilt/taust.png",
         "LoadFileData fondid/MAIAN.TTF",
         "LoadFontFromMemory fondid/MAIAN.TTF 72 250",
         "LoadFileData fondid/CHILLER.TTF",
         "LoadFontFromMemory fondid/CHILLER.TTF 100 250",
+        // The start of the music decoded first: a stream of no frames would never end a refill
+        "LoadFileData muusika/esialgne.mp3",
+        "LoadWaveFromMemory muusika/esialgne.mp3 .mp3",
         "LoadMusicStream muusika/esialgne.mp3",
+        "LoadFileData pilt/taht.png",
         "LoadImage pilt/taht.png",
         "ImageResize 70x70",
         "LoadTextureFromImage ",
+        "LoadFileData pilt/joon.png",
         "LoadImage pilt/joon.png",
         "ImageResize 275x24",
         "LoadTextureFromImage ",
+        "LoadFileData pilt/suda.png",
         "LoadImage pilt/suda.png",
         "ImageResize 70x70",
         "LoadTextureFromImage ",
+        "LoadFileData pilt/helijavaikne.png",
         "LoadImage pilt/helijavaikne.png",
         "LoadTextureFromImage ",
     };
@@ -395,6 +405,55 @@ TEST(MenuTest, AFullscreenMenuMovesTheLabelsThatFollowTheScreen)
         if (call.frame == CLICK_FRAME && call.args[1] > 1000) {
             EXPECT_EQ(call.args[1], 1870) << "exit icon x";
         }
+}
+
+// The 64 x 64 sound icon's click area in the 1280 x 720 window is the lower half of
+// the icon's height: {1143.5, 681.19, 64, 32}. Every click here lies in the Credits
+// area too, so each opens the credits screen, left with Escape.
+TEST(MenuTest, SoundIconAreaEdges)
+{
+    const std::vector<std::pair<Vector2, bool>> clicks = {
+        {{1150, 682}, true},  {{1150, 713}, true},  {{1144, 700}, true},  {{1207, 700}, true},
+        {{1150, 681}, false}, {{1150, 714}, false}, {{1143, 700}, false}, {{1208, 700}, false},
+    };
+    for (auto [point, mutes] : clicks) {
+        fake::Script script = program::StartInEstonian();
+        script.Click(CLICK_FRAME, point.x, point.y).Key(CLICK_FRAME + 2, KEY_ESCAPE);
+        program::Quit(script, CLICK_FRAME + 4);
+        program::Run(script);
+        EXPECT_EQ(program::OpenedScreens(), std::vector<std::string>{"credits"}) << point.x << ", " << point.y;
+        EXPECT_EQ(fake::Calls("PauseMusicStream").size(), mutes ? 1u : 0u) << point.x << ", " << point.y;
+    }
+}
+
+// Space and Escape in the same menu frame: the display mode switches first, so the
+// exit confirmation opens already in fullscreen and centres its question there.
+TEST(MenuTest, SpaceAndEscapeInOneFrameSwitchBeforeAsking)
+{
+    fake::Script script = program::StartInEstonian();
+    script.Key(CLICK_FRAME, KEY_SPACE).Key(CLICK_FRAME, KEY_ESCAPE).Key(CLICK_FRAME + 1, KEY_J);
+    ASSERT_EQ(program::Run(script), 0);
+    ASSERT_EQ(fake::Calls("ToggleFullscreen").size(), 1u);
+    const std::vector<fake::Call> question = fake::Calls("DrawText");
+    ASSERT_FALSE(question.empty());
+    EXPECT_EQ(question.back().text, uiText[TEXT_EXIT_QUESTION]);
+    EXPECT_EQ(question.back().args, (std::vector<double>{480, 540, 30}));
+}
+
+// The exit icon hangs from a twelfth of the screen's height, in fullscreen as well.
+TEST(MenuTest, ExitIconYFollowsTheFullscreenHeight)
+{
+    fake::Script script = program::StartInEstonian();
+    script.Key(CLICK_FRAME, KEY_SPACE);
+    program::Quit(script, CLICK_FRAME + 2);
+    program::Run(script);
+    int drawn = 0;
+    for (const fake::Call &call : fake::Calls("DrawTexture")) {
+        if (program::Describe(call).find("cross1") == std::string::npos) continue;
+        EXPECT_EQ(call.args[2], call.frame < CLICK_FRAME ? 10 : 40) << "frame " << call.frame;
+        drawn++;
+    }
+    EXPECT_GE(drawn, 3);
 }
 
 } // namespace

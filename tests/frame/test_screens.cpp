@@ -247,7 +247,11 @@ TEST_P(InfoScreenTest, LoadsItsPictureThenItsFontWithTheEstonianLetters)
         loads.push_back(entry);
     }
     std::vector<std::string> expected;
-    if (HasPicture()) expected.push_back("LoadTexture " + std::string(GetParam().picture));
+    if (HasPicture()) {
+        // The picture's header is read first, and raylib decodes only a PNG of a sane size
+        expected.push_back("LoadFileData " + std::string(GetParam().picture));
+        expected.push_back("LoadTexture " + std::string(GetParam().picture));
+    }
     expected.push_back("LoadFileData " + std::string(GetParam().font));
     expected.push_back("LoadFontFromMemory " + std::string(GetParam().font) + " size " +
                        std::to_string(GetParam().fontSize) + " glyphs 250");

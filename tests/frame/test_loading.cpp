@@ -1,0 +1,261 @@
+// The game's loading helpers for sounds, music and pictures: a WAV is held against its
+// size and a picture's header against sane sizes before raylib sees them, and a sound
+// or stream of no sample frames is treated as missing.
+
+#include "raylib_double.h"
+
+#include "game/game.h"
+#include "program.h"
+#include "resources/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr const char *DEATH_FILE = "sfx/495541__pundar__retro-death.wav";
+constexpr const char *JUMP_FILE = "sfx/362328__kelmo__platform-jump.mp3";
+constexpr const char *GAME_MUSIC_FILE = "muusika/mangu.mp3";
+constexpr const char *MENU_MUSIC_FILE = "muusika/esialgne.mp3";
+
+// Offsets into fake::TinyWave(): the format chunk's fields, the data chunk's size
+constexpr size_t FORMAT = 20;
+constexpr size_t CHANNELS = 22;
+constexpr size_t BLOCK_ALIGN = 32;
+constexpr size_t BITS = 34;
+constexpr size_t DATA_SIZE = 40;
+
+void PutLE(Bytes &bytes, size_t at, uint32_t value, int length)
+{
+    for (int i = 0; i < length; i++) bytes.at(at + i) = static_cast<unsigned char>(value >> (8 * i));
+}
+
+struct WaveCase {
+    const char *name;
+    std::function<void(Bytes &)> damage;
+    bool playable;
+};
+
+TEST(SoundCheckTest, WaveTable)
+{
+    const std::vector<WaveCase> cases = {
+        {"intact", [](Bytes &) {}, true},
+        {"one frame", [](Bytes &w) { w = fake::TinyWave(1); }, true},
+        // The death sound cut to its header: raylib would mix it by dividing by 0
+        {"header alone, no frame", [](Bytes &w) { w = fake::TinyWave(0); }, false},
+        {"data shorter than a frame", [](Bytes &w) { PutLE(w, DATA_SIZE, 1, 4); }, false},
+        {"empty", [](Bytes &w) { w.clear(); }, false},
+        {"cut inside the header", [](Bytes &w) { w.resize(30); }, false},
+        {"not RIFF", [](Bytes &w) { w[0] = 'X'; }, false},
+        // More frames claimed than the file holds: raylib sizes its buffer from the claim
+        {"data one byte longer than the file", [](Bytes &w) { PutLE(w, DATA_SIZE, 201, 4); }, false},
+        {"data claiming 4 GiB", [](Bytes &w) { PutLE(w, DATA_SIZE, 0xfffffffe, 4); }, false},
+        {"cut to half", [](Bytes &w) { w.resize(w.size() / 2); }, false},
+        // MS-ADPCM with a block alignment of 1: dr_wav's frame count underflows
+        {"MS-ADPCM, block align 1",
+         [](Bytes &w) {
+             PutLE(w, FORMAT, 2, 2);
+             PutLE(w, BLOCK_ALIGN, 1, 2);
+             PutLE(w, BITS, 4, 2);
+         },
+         false},
+        {"block align not channels x bits", [](Bytes &w) { PutLE(w, BLOCK_ALIGN, 4, 2); }, false},
+        {"no channels", [](Bytes &w) { PutLE(w, CHANNELS, 0, 2); }, false},
+        {"12-bit samples", [](Bytes &w) { PutLE(w, BITS, 12, 2); }, false},
+        {"32-bit float",
+         [](Bytes &w) {
+             PutLE(w, FORMAT, 3, 2);
+             PutLE(w, BLOCK_ALIGN, 4, 2);
+             PutLE(w, BITS, 32, 2);
+         },
+         true},
+        // A chunk before the format is passed over; a format after the data is not read
+        {"data before the format",
+         [](Bytes &w) {
+             Bytes moved(w.begin(), w.begin() + 12);
+             moved.insert(moved.end(), w.begin() + 36, w.end());
+             moved.insert(moved.end(), w.begin() + 12, w.begin() + 36);
+             w = moved;
+         },
+         false},
+        {"a list chunk first",
+         [](Bytes &w) {
+             const Bytes list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+             w.insert(w.begin() + 12, list.begin(), list.end());
+         },
+         true},
+        {"a chunk longer than the file first",
+         [](Bytes &w) {
+             w.insert(w.begin() + 12, {'j', 'u', 'n', 'k', 0xff, 0xff, 0xff, 0x7f});
+         },
+         false},
+    };
+    for (const WaveCase &c : cases) {
+        Bytes wave = fake::TinyWave();
+        c.damage(wave);
+        EXPECT_EQ(WaveDataPlayable(wave.data(), static_cast<int>(wave.size())), c.playable) << c.name;
+    }
+    EXPECT_FALSE(WaveDataPlayable(nullptr, 0));
+}
+
+// A refused or silent sound is released at once and never reaches raylib's mixer: the
+// game plays the empty Sound, which raylib passes over.
+struct SilentCase {
+    const char *name;
+    fake::Setup setup;
+};
+
+fake::Setup WithBytes(const char *file, const Bytes &bytes)
+{
+    fake::Setup setup;
+    setup.fileBytes[file] = bytes;
+    return setup;
+}
+
+fake::Setup WithSilent(const char *file)
+{
+    fake::Setup setup;
+    setup.silentFiles.insert(file);
+    return setup;
+}
+
+TEST(SoundCheckTest, ASoundOfNoFramesIsNeverPlayed)
+{
+    Bytes claimsTooMuch = fake::TinyWave();
+    PutLE(claimsTooMuch, DATA_SIZE, 0x7ffffff0, 4);
+    const std::vector<SilentCase> cases = {
+        {"death sound cut to its header", WithBytes(DEATH_FILE, fake::TinyWave(0))},
+        {"death sound claiming more than it holds", WithBytes(DEATH_FILE, claimsTooMuch)},
+        {"death sound decoding to nothing", WithSilent(DEATH_FILE)},
+    };
+    for (const SilentCase &c : cases) {
+        currentLanguage = 1;
+        fake::Reset(c.setup, fake::Script());
+        RunGame(); // plays to the time-up, which plays the death sound
+
+        std::vector<double> played;
+        for (const fake::Call &call : fake::Calls("PlaySound")) played.push_back(call.args[0]);
+        EXPECT_EQ(played, std::vector<double>{0}) << c.name;
+        for (const auto &[id, resource] : fake::Resources())
+            if (resource.path == DEATH_FILE && resource.kind == fake::Kind::Sound) {
+                // Loaded only when its header passed, and then released before the game began
+                EXPECT_EQ(resource.releases, 1) << c.name;
+            }
+        EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{}) << c.name;
+    }
+
+    // The jump sound (an MP3) the same way, and the intact death sound still plays
+    currentLanguage = 1;
+    fake::Reset(WithSilent(JUMP_FILE), fake::Script().Key(5, KEY_W).Close(10));
+    RunGame();
+    ASSERT_EQ(fake::Calls("PlaySound").size(), 1u);
+    EXPECT_EQ(fake::Calls("PlaySound")[0].args[0], 0);
+
+    fake::Reset(fake::Setup{}, fake::Script());
+    RunGame();
+    ASSERT_EQ(fake::Calls("PlaySound").size(), 1u);
+    EXPECT_NE(fake::Calls("PlaySound")[0].args[0], 0);
+}
+
+// A music file whose start decodes to no frame (say its first, informational frame
+// intact and nothing after it) is never opened as a stream: raylib would refill it
+// for ever. The menu and the game run on in silence.
+TEST(SoundCheckTest, MusicOfNoFramesIsNeverStreamed)
+{
+    fake::Setup setup = WithSilent(MENU_MUSIC_FILE);
+    setup.silentFiles.insert(GAME_MUSIC_FILE);
+    fake::Script script = program::StartInEstonian();
+    script.Click(program::FIRST_MENU_FRAME + 1, 650, 200).Key(program::FIRST_MENU_FRAME + 10, KEY_ESCAPE);
+    program::Quit(script, program::FIRST_MENU_FRAME + 13);
+    ASSERT_EQ(program::Run(script, setup), 0);
+    ASSERT_EQ(program::OpenedScreens(), std::vector<std::string>{"game"});
+
+    EXPECT_TRUE(fake::Calls("LoadMusicStream").empty());
+    for (const char *name : {"UpdateMusicStream", "PlayMusicStream", "ResumeMusicStream"})
+        for (const fake::Call &call : fake::Calls(name)) EXPECT_EQ(call.args[0], 0) << name;
+    EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
+
+    // Intact, both streams open after their start was decoded from the bytes read
+    program::Run(script);
+    std::vector<std::string> streams;
+    for (const fake::Call &call : fake::Calls("LoadMusicStream")) streams.push_back(call.text);
+    EXPECT_EQ(streams, (std::vector<std::string>{MENU_MUSIC_FILE, GAME_MUSIC_FILE}));
+    EXPECT_EQ(fake::Calls("LoadWaveFromMemory").size(), 2u);
+    EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
+}
+
+struct PictureCase {
+    const char *name;
+    Bytes bytes;
+    bool sane;
+};
+
+Bytes Cut(Bytes bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(PictureCheckTest, PictureTable)
+{
+    Bytes bmp = fake::PngHeader(48, 262);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    Bytes gif = fake::PngHeader(64, 64);
+    std::copy_n("GIF89a", 6, gif.begin());
+    Bytes otherChunk = fake::PngHeader(64, 64);
+    std::copy_n("IDAT", 4, otherChunk.begin() + 12);
+    const std::vector<PictureCase> cases = {
+        {"64 x 64", fake::PngHeader(64, 64), true},
+        {"1920 x 1080", fake::PngHeader(1920, 1080), true},
+        {"4096 x 4096", fake::PngHeader(4096, 4096), true},
+        {"4097 wide", fake::PngHeader(4097, 64), false},
+        {"4097 high", fake::PngHeader(64, 4097), false},
+        // What a GIF header's 18759 x 14406 would ask for: about 1 GB of pixels
+        {"18759 x 14406", fake::PngHeader(18759, 14406), false},
+        {"no width", fake::PngHeader(0, 64), false},
+        {"no height", fake::PngHeader(64, 0), false},
+        {"width 2^32 - 1", fake::PngHeader(-1, 64), false},
+        // raylib's decoder would take any format it knows under a .png name
+        {"a BMP", bmp, false},
+        {"a GIF", gif, false},
+        {"another chunk first", otherChunk, false},
+        {"cut inside the header", Cut(fake::PngHeader(64, 64), 32), false},
+        {"empty", {}, false},
+    };
+    for (const PictureCase &c : cases)
+        EXPECT_EQ(PictureDataSane(c.bytes.data(), static_cast<int>(c.bytes.size())), c.sane) << c.name;
+    EXPECT_FALSE(PictureDataSane(nullptr, 0));
+}
+
+// A refused picture is never decoded: the menu draws it as a missing one, an empty
+// texture, and runs on.
+TEST(PictureCheckTest, AnAbsurdPictureIsNeverDecoded)
+{
+    fake::Setup setup;
+    setup.fileBytes["pilt/taust.png"] = fake::PngHeader(18759, 14406);
+    setup.fileBytes["pilt/taht.png"] = Bytes(64, 'x');
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, program::FIRST_MENU_FRAME + 2);
+    ASSERT_EQ(program::Run(script, setup), 0);
+
+    std::vector<std::string> decoded;
+    for (const fake::Call &call : fake::Calls())
+        if (call.name == "LoadTexture" || call.name == "LoadImage") decoded.push_back(call.text);
+    EXPECT_EQ(decoded, (std::vector<std::string>{"pilt/cross1.png", "pilt/help1.png", "pilt/joon.png", "pilt/suda.png",
+                                                 "pilt/helijavaikne.png"}));
+    for (const fake::Call &call : fake::Calls("DrawTexture"))
+        if (call.args[1] == 0 && call.args[2] == 0 && call.args[3] != 50) {
+            EXPECT_EQ(call.args[0], 0) << "the background is drawn as an empty texture";
+        }
+    EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
+}
+
+} // namespace
