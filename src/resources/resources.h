@@ -37,7 +37,7 @@ bool WaveDataPlayable(const unsigned char *data, int dataSize);
 
 // Whether the bytes are a PNG picture of at most 4096 x 4096 pixels, by its header.
 // raylib's decoder would decode any picture format it knows under a .png name, at
-// whatever size the header claims; the game's largest picture is 1920 x 1080.
+// whatever size the header claims; the game's largest pictures are 3840 x 2160.
 bool PictureDataSane(const unsigned char *data, int dataSize);
 
 // raylib's LoadImage and LoadTexture, for a file whose header PictureDataSane passes;
