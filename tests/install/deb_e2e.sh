@@ -81,7 +81,7 @@ grep -E '^/usr/(bin|local)/' "$E2E_WORK/files" && e2e_fail "files in /usr/bin or
 for file in /usr/games/halvora /usr/libexec/halvora/halvora \
     /usr/share/halvora/fondid/{MAIAN,CHILLER,BRITANIC,GLECB}.TTF /usr/share/halvora/pilt/taust.png \
     /usr/share/halvora/muusika/esialgne.mp3 /usr/share/halvora/sfx/ding.mp3 \
-    /usr/share/applications/halvora.desktop /usr/share/metainfo/org.example.halvora.metainfo.xml \
+    /usr/share/applications/halvora.desktop /usr/share/metainfo/internal.halvora.halvora.metainfo.xml \
     /usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/halvora.png /usr/share/man/man6/halvora.6.gz \
     /usr/share/doc/halvora/copyright /usr/share/doc/halvora/changelog.gz; do
     grep -q -x -F "$file" "$E2E_WORK/files" || e2e_fail "the package lacks $file"
