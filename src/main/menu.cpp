@@ -133,6 +133,8 @@ static void DrawMenu(const MenuAssets &assets)
 int HalvoraMain()
 {
     // Initialization
+    // raylib's information lines stay out of the terminal; its warnings and errors still show
+    SetTraceLogLevel(LOG_WARNING);
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Halvora");
     if (!IsWindowReady()) {
         // Without a window there is no context to draw in: stop before loading anything

@@ -270,6 +270,11 @@ using fake::state;
 //----------------------------------------------------------------------------------
 // Window and frame
 //----------------------------------------------------------------------------------
+void SetTraceLogLevel(int logLevel)
+{
+    Record("SetTraceLogLevel", {}, {double(logLevel)});
+}
+
 void InitWindow(int width, int height, const char *title)
 {
     Record("InitWindow", title, {double(width), double(height)});

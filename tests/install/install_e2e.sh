@@ -30,7 +30,8 @@ while IFS='|' read -r arguments code stream line; do
     [ "$stream" = out ] || [ "$(wc -l <"$E2E_WORK/err")" = 1 ] || e2e_fail "halvora $arguments: more than one line of error"
     echo "halvora $arguments: exit $got"
 done <<'CASES'
---help|0|out|Usage: halvora [--help | --version]
+--help|0|out|Usage: halvora [-h | --help | --version]
+-h|0|out|Usage: halvora [-h | --help | --version]
 --version|0|out|halvora 0.0.1
 -x|2|err|halvora: unknown argument '-x' (try 'halvora --help')
 play|2|err|halvora: unknown argument 'play' (try 'halvora --help')

@@ -55,6 +55,13 @@ page=$(MANWIDTH=2000 man -E UTF-8 -l "$share/man/man6/halvora.6.gz" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES 'EXIT STATUS'; do
     echo "$page" | grep -q -x "$section" || fail "the man page has no $section section"
 done
+# Every exit code of the launcher and the game: 0, 1 without a display, 2 for
+# a wrong argument
+status=$(echo "$page" | sed -n '/^EXIT STATUS$/,/^[A-Z]/p')
+for code in 0 1 2; do
+    echo "$status" | grep -q -E "^ +$code( |\$)" || fail "the man page's EXIT STATUS lacks $code"
+done
+echo "$page" | grep -q -E '^ +-h, --help$' || fail "the man page's OPTIONS lack -h"
 for path in "$share/halvora" "$prefix/libexec/halvora/halvora" "$share/doc/halvora"; do
     echo "$page" | grep -q -F "$path" || fail "the man page's FILES do not name $path"
     [ -e "$path" ] || fail "$path, named in the man page, is not installed"
