@@ -55,8 +55,8 @@ if [ -n "$missing" ]; then
     echo "bootstrap: installing$missing"
     # apt may be busy with another install for a moment
     for attempt in 1 2 3 4 5 6; do
+        # shellcheck disable=SC2086
         if $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-            # shellcheck disable=SC2086
             $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing; then
             break
         fi

@@ -61,7 +61,7 @@ e2e_key Return
 e2e_expect_menu desktop-menu
 e2e_key Escape
 e2e_key j
-for i in $(seq 100); do
+for _ in $(seq 100); do
     kill -0 "$E2E_GAME" 2>/dev/null || break
     sleep 0.1
 done
