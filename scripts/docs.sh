@@ -1,6 +1,6 @@
 #!/bin/sh
 # Refreshes what the README shows from the last test run (scripts/test.sh):
-# every picture in docs/screenshots from build/screenshots, and the README's
+# the pictures in docs/screenshots from build/screenshots, and the README's
 # table of the browser page's sizes from build-web/sizes.md. Names given as
 # arguments (e.g. web-menu) are added to docs/screenshots as well.
 set -eu
@@ -15,14 +15,9 @@ fi
 for name in "$@"; do
     cp "$SHOTS/$name.png" "$ROOT/docs/screenshots/$name.png"
 done
-for doc in "$ROOT"/docs/screenshots/*.png; do
-    name=$(basename "$doc")
-    if [ ! -f "$SHOTS/$name" ]; then
-        echo "docs: no $name in $SHOTS; run scripts/test.sh first" >&2
-        exit 1
-    fi
-    cp "$SHOTS/$name" "$doc"
-done
+# Each picture that the check finds different (a shot taken during play stays
+# while it is within the check's bounds, so a refresh does not churn)
+bash "$ROOT/tests/docs/current.sh" --refresh "$ROOT" "$SHOTS" "$SIZES"
 
 # Each row of the README's table whose file the build measured, replaced by the build's row
 awk -v sizes="$SIZES" '

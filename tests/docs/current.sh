@@ -2,9 +2,15 @@
 # The README's pictures and figures come from the build: every picture in
 # docs/screenshots must match the one the end-to-end and browser tests took in
 # this run, and the README's table of the page's sizes must hold what the
-# browser build printed. scripts/docs.sh refreshes both after a test run.
-# Usage: current.sh SOURCE_DIR SHOT_DIR SIZES_FILE
+# browser build printed. scripts/docs.sh refreshes both after a test run: with
+# --refresh, this copies each picture that fails the check over the docs' one.
+# Usage: current.sh [--refresh] SOURCE_DIR SHOT_DIR SIZES_FILE
 set -eu
+refresh=
+if [ "$1" = --refresh ]; then
+    refresh=yes
+    shift
+fi
 source=$1
 shots=$2
 sizes=$3
@@ -13,6 +19,16 @@ fail()
 {
     echo "FAIL: $*"
     failures=$((failures + 1))
+}
+# A picture that differs: refreshed, or a failure
+differs()
+{
+    if [ -n "$refresh" ]; then
+        cp "$shot" "$doc"
+        echo "refreshed $name: $1"
+    else
+        fail "$name: $1"
+    fi
 }
 
 # How each picture is held to the fresh one. exact: a still screen, drawn the
@@ -38,32 +54,35 @@ for doc in "$source"/docs/screenshots/*.png; do
     docSize=$(identify -format '%wx%h' "$doc")
     shotSize=$(identify -format '%wx%h' "$shot")
     if [ "$docSize" != "$shotSize" ]; then
-        fail "$name: $docSize in docs, $shotSize from the tests"
+        differs "$docSize in docs, $shotSize from the tests"
         continue
     fi
     read -r how share <<<"$(kind "$name")"
     differing=$(compare -metric AE -fuzz 1% "$doc" "$shot" null: 2>&1 || true)
     case "$how" in
     exact)
-        [ "$differing" = 0 ] || fail "$name: $differing pixels differ from the tests' picture"
+        [ "$differing" = 0 ] || differs "$differing pixels differ from the tests' picture"
         ;;
     moving)
         pixels=$(( ${docSize%x*} * ${docSize#*x} ))
         [ "$((differing * 100))" -le "$((pixels * share))" ] ||
-            fail "$name: $differing of $pixels pixels differ from the tests' picture (more than $share %)"
+            differs "$differing of $pixels pixels differ from the tests' picture (more than $share %)"
         ;;
     esac
     echo "$name: $how, $differing pixels differ"
 done
 
 # The README's rows for the page's files, as the browser build printed them
-if [ ! -f "$sizes" ]; then
+if [ -n "$refresh" ]; then
+    exit "$failures"
+elif [ ! -f "$sizes" ]; then
     fail "no $sizes: the browser build (scripts/web.sh) prints the sizes"
 else
+    before=$failures
     while IFS= read -r row; do
         grep -q -x -F -- "$row" "$source/README.md" || fail "the README lacks the row '$row'"
     done <"$sizes"
-    echo "the README's sizes are the build's"
+    [ "$failures" != "$before" ] || echo "the README's sizes are the build's"
 fi
 
 if [ "$failures" -gt 0 ]; then
