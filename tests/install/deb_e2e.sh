@@ -40,7 +40,7 @@ apt_get()
 SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-{ cmake -S "$source" -B "$out/build" -DCMAKE_BUILD_TYPE="$type" &&
+{ cmake -S "$source" -B "$out/build" -DCMAKE_BUILD_TYPE="$type" -DHALVORA_TESTS=OFF &&
     cmake --build "$out/build" -j "$(nproc)" --target halvora stage packaging; } >"$E2E_WORK/build.log" 2>&1 ||
     e2e_fail "second build: $(tail -5 "$E2E_WORK/build.log")"
 round=1
