@@ -44,7 +44,8 @@ e2e_setup()
     E2E_XVFB=$!
     local display= i
     for i in $(seq 100); do
-        display=$(cat "$E2E_WORK/display" 2>/dev/null)
+        # The file exists only once the background shell has opened it
+        display=$(cat "$E2E_WORK/display" 2>/dev/null) || true
         [ -n "$display" ] && break
         sleep 0.05
     done
