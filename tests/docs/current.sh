@@ -73,14 +73,26 @@ for doc in "$source"/docs/screenshots/*.png; do
 done
 
 # The README's rows for the page's files, as the browser build printed them
+number()
+{
+    echo "$1" | tr -d ', '
+}
 if [ -n "$refresh" ]; then
     exit "$failures"
 elif [ ! -f "$sizes" ]; then
     fail "no $sizes: the browser build (scripts/web.sh) prints the sizes"
 else
+    # The bytes exactly; gzipped within 16 bytes, as emscripten's file packager
+    # writes a random package id into halvora.js on every build
     before=$failures
-    while IFS= read -r row; do
-        grep -q -x -F -- "$row" "$source/README.md" || fail "the README lacks the row '$row'"
+    while IFS='|' read -r _ label bytes gzipped _; do
+        readme=$(grep -F -- "|$label|" "$source/README.md" | head -n 1)
+        IFS='|' read -r _ _ readmeBytes readmeGzipped _ <<<"$readme"
+        if [ -z "$readme" ] || [ "$(number "$bytes")" != "$(number "$readmeBytes")" ] ||
+            [ "$(number "$gzipped")" -gt "$(($(number "$readmeGzipped") + 16))" ] ||
+            [ "$(number "$gzipped")" -lt "$(($(number "$readmeGzipped") - 16))" ]; then
+            fail "the README's row for$label is '$readme', the build's '|$label|$bytes|$gzipped|'"
+        fi
     done <"$sizes"
     [ "$failures" != "$before" ] || echo "the README's sizes are the build's"
 fi
