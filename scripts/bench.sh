@@ -4,5 +4,5 @@
 # BENCH_ROUNDS and BENCH_SECONDS set the rounds and the seconds per screen.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-"$ROOT/scripts/build.sh"
+"$ROOT/scripts/build.sh" --tests
 exec nice cmake --build "$ROOT/build" --target bench

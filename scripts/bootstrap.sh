@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs what the build, the game and the tests need, then builds static
-# GLFW 3.4 and raylib 6.0 from Debian's source packages into a cached prefix.
-# A second run with the prefix in place only checks the packages.
+# Installs what building and running the game needs (with --tests: what the tests
+# need as well), then builds static GLFW 3.4 and raylib 6.0 from Debian's source
+# packages into a cached prefix. A second run with the prefix in place only
+# checks the packages.
+# Usage: bootstrap.sh [--tests]
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,16 +11,35 @@ DEPS="$ROOT/.deps"
 PREFIX="$DEPS/prefix"
 STAMP="$PREFIX/.halvora-raylib-6.0-glfw-3.4-v2-hardened"
 
-PACKAGES="
+# Building the game and its run-time tree, and playing it: the compiler, the
+# headers raylib and GLFW build against, the sound and OpenGL libraries they open
+# at run time, the fonts the tree copies, and the tools that fetch the sources.
+GAME_PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils pkgconf make g++ cmake
 libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
-libgl-dev libgl1-mesa-dri libasound2 libpulse0 libgtest-dev
-valgrind devscripts clang-14 libclang-rt-14-dev
+libgl-dev libgl1-mesa-dri libasound2 libpulse0
+fonts-sil-andika fonts-leckerli-one fonts-lato fonts-paratype
+"
+
+# Only the tests (scripts/test.sh) and the bench use these, one line per kind of test.
+TEST_PACKAGES="
+libgtest-dev
+valgrind devscripts
+clang-14 libclang-rt-14-dev
 xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
 sox libsox-fmt-mp3 lame
-fonts-sil-andika fonts-leckerli-one fonts-lato fonts-paratype
-lintian desktop-file-utils appstream man-db
+lintian desktop-file-utils appstream man-db libglib2.0-bin
 "
+
+PACKAGES=$GAME_PACKAGES
+case "${1:-}" in
+--tests) PACKAGES="$GAME_PACKAGES $TEST_PACKAGES" ;;
+'') ;;
+*)
+    echo "usage: bootstrap.sh [--tests]" >&2
+    exit 2
+    ;;
+esac
 
 SUDO=
 if [ "$(id -u)" != 0 ]; then
@@ -33,9 +54,16 @@ for p in $PACKAGES; do
 done
 if [ -n "$missing" ]; then
     echo "bootstrap: installing$missing"
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    # shellcheck disable=SC2086
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+    # apt may be busy with another install for a moment
+    for attempt in 1 2 3 4 5 6; do
+        # shellcheck disable=SC2086
+        if $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+            $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing; then
+            break
+        fi
+        [ "$attempt" = 6 ] && exit 1
+        sleep 10
+    done
 fi
 
 if [ -f "$STAMP" ]; then

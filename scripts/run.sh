@@ -1,5 +1,6 @@
 #!/bin/sh
-# Sets up, builds and starts the game in its run-time tree.
+# Sets up what playing needs, builds the game and its run-time tree and starts
+# the game in it.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/build.sh"

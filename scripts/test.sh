@@ -4,8 +4,10 @@
 # the browser build in headless Chromium (built by scripts/web.sh).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-"$ROOT/scripts/build.sh"
+# The web tools (Node among them) first: configuring build/ looks for what the
+# tests run.
 "$ROOT/scripts/web.sh"
+"$ROOT/scripts/build.sh" --tests
 cd "$ROOT/build"
 if [ $# -eq 0 ]; then
     # The whole damage table, one file at a time, and the rest of the monitor table are

@@ -16,6 +16,7 @@
 #include "resources/resources.h"
 #include "screens/screens.h"
 #include "text/text.h"
+#include "window_icon.h"
 
 #include <raylib.h>
 
@@ -145,12 +146,25 @@ static void DrawMenu(const MenuAssets &assets)
                menuSize, 0.0f, BLACK);
 }
 
+// The task bar's picture of the window; it changes nothing drawn in the window
+static void SetIconOfWindow()
+{
+#if !defined(__EMSCRIPTEN__)
+    // A page has no window icon of its own (raylib's web build only warns)
+    const Image icon = LoadImageFromMemory(".png", WINDOW_ICON_PNG, static_cast<int>(sizeof WINDOW_ICON_PNG));
+    SetWindowIcon(icon);
+    UnloadImage(icon);
+#endif
+}
+
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
 int HalvoraMain()
 {
     // Initialization
+    // raylib's information lines stay out of the terminal; its warnings and errors still show
+    SetTraceLogLevel(LOG_WARNING);
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Halvora");
     if (!IsWindowReady()) {
         // Without a window there is no context to draw in: stop before loading anything
@@ -164,6 +178,7 @@ int HalvoraMain()
     }
     SetWindowState(FLAG_VSYNC_HINT);
     SetTargetFPS(60);
+    SetIconOfWindow();
 
     RunLanguageSelect();
 

@@ -326,6 +326,16 @@ using fake::state;
 //----------------------------------------------------------------------------------
 // Window and frame
 //----------------------------------------------------------------------------------
+void SetWindowIcon(Image image)
+{
+    Record("SetWindowIcon", {}, {double(image.width), double(image.height), double(image.format)});
+}
+
+void SetTraceLogLevel(int logLevel)
+{
+    Record("SetTraceLogLevel", {}, {double(logLevel)});
+}
+
 void InitWindow(int width, int height, const char *title)
 {
     Record("InitWindow", title, {double(width), double(height)});
@@ -657,6 +667,21 @@ void ImageResize(Image *image, int newWidth, int newHeight)
     if (image->data == nullptr) return;
     image->width = newWidth;
     image->height = newHeight;
+}
+
+Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, int dataSize)
+{
+    Call &call = Record("LoadImageFromMemory", fileType, {double(dataSize)});
+    Image image = {};
+    if (fileData == nullptr || dataSize <= 0) return image;
+    // Only the window icon is read from memory: a 48 px picture
+    image.data = fake::Token(fake::NewResource(fake::Kind::Image, "window icon"));
+    image.width = 48;
+    image.height = 48;
+    image.mipmaps = 1;
+    image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    call.args.push_back(fake::TokenId(image.data));
+    return image;
 }
 
 void UnloadImage(Image image)

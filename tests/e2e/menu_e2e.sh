@@ -11,6 +11,9 @@ BLACK=0,0,0
 
 e2e_start
 e2e_shot "language-$language"
+# Task bars show the window's own icon: the desktop icon's 48 px picture
+xprop -id "$E2E_WINDOW" _NET_WM_ICON >"$E2E_WORK/icon"
+grep -q 'Icon (48 x 48)' "$E2E_WORK/icon" || e2e_fail "the window has no 48 px icon: $(head -c 200 "$E2E_WORK/icon")"
 e2e_expect_pixel "language-$language" 545 310 "$LIGHTGRAY"
 e2e_expect_pixel "language-$language" 545 370 "$WHITE"
 
@@ -70,6 +73,10 @@ e2e_key Escape
 e2e_expect_running
 e2e_key j
 e2e_expect_exit 0
+# A whole run says nothing unless something is wrong: raylib's warnings and errors only
+if grep -v -E '^(WARNING|ERROR|FATAL): ' "$E2E_WORK/game.log" >"$E2E_WORK/chatter"; then
+    e2e_fail "the game printed $(wc -l <"$E2E_WORK/chatter") lines besides warnings, the first: $(head -n 1 "$E2E_WORK/chatter")"
+fi
 
 # Moving the highlight is heard
 if [ "$language" = en ]; then

@@ -1,12 +1,12 @@
 #!/bin/sh
 # With no display to open a window on, the game stops at once: exit code 1 and one
 # line on stderr naming the cause, within a time limit, for an unset DISPLAY and
-# for a display nobody serves.
+# for a display nobody serves; on stdout nothing but raylib's warnings.
 # Usage: no_display_e2e.sh STAGE_DIR
 set -eu
 cd "$1"
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+trap 'rm -f "$out" "$out.stdout"' EXIT
 
 # A display number with no server behind it
 n=917
@@ -17,7 +17,12 @@ check()
     expected=$1
     shift
     status=0
-    env "$@" timeout 20 ./halvora >/dev/null 2>"$out" || status=$?
+    env "$@" timeout 20 ./halvora >"$out.stdout" 2>"$out" || status=$?
+    # Only what went wrong on stdout: raylib's warnings, no information lines
+    if grep -v -E '^(WARNING|ERROR|FATAL): ' "$out.stdout" >&2; then
+        echo "FAIL: the lines above, on stdout besides warnings ($*)" >&2
+        exit 1
+    fi
     if [ "$status" -ne 1 ]; then
         echo "FAIL: exit code $status, expected 1 ($*)" >&2
         cat "$out" >&2

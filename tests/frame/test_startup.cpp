@@ -42,7 +42,7 @@ TEST(StartupTest, NoWindowEndsAtOnceWithOneLineNamingTheCause)
         EXPECT_EQ(status, 1);
         EXPECT_EQ(printed, c.message);
         // Nothing loaded, no sound device, no frame drawn without a context
-        EXPECT_EQ(fake::CallNames(), (std::vector<std::string>{"InitWindow", "IsWindowReady"}));
+        EXPECT_EQ(fake::CallNames(), (std::vector<std::string>{"SetTraceLogLevel", "InitWindow", "IsWindowReady"}));
     }
     if (original) {
         setenv("DISPLAY", original->c_str(), 1);

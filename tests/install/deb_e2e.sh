@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the .deb from two builds in two directories and expects the same bytes, checks its control fields
 # and file list, runs lintian, installs it with apt-get, plays `halvora` from an
-# unrelated directory under Xvfb, purges it and expects nothing of it left.
+# unrelated directory under Xvfb, removes a prefix install made beside it (which
+# must leave the package intact), purges it and expects nothing of it left.
 # Changes the machine's packages, so it needs root and leaves a halvora that
 # was installed before it alone (exit 77: skipped).
 # Usage: deb_e2e.sh BUILD_DIR SOURCE_DIR SHOT_DIR
@@ -39,7 +40,7 @@ apt_get()
 SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-{ cmake -S "$source" -B "$out/build" -DCMAKE_BUILD_TYPE="$type" &&
+{ cmake -S "$source" -B "$out/build" -DCMAKE_BUILD_TYPE="$type" -DHALVORA_TESTS=OFF &&
     cmake --build "$out/build" -j "$(nproc)" --target halvora stage packaging; } >"$E2E_WORK/build.log" 2>&1 ||
     e2e_fail "second build: $(tail -5 "$E2E_WORK/build.log")"
 round=1
@@ -80,7 +81,7 @@ grep -E '^/usr/(bin|local)/' "$E2E_WORK/files" && e2e_fail "files in /usr/bin or
 for file in /usr/games/halvora /usr/libexec/halvora/halvora \
     /usr/share/halvora/fondid/{MAIAN,CHILLER,BRITANIC,GLECB}.TTF /usr/share/halvora/pilt/taust.png \
     /usr/share/halvora/muusika/esialgne.mp3 /usr/share/halvora/sfx/ding.mp3 \
-    /usr/share/applications/halvora.desktop /usr/share/metainfo/org.example.halvora.metainfo.xml \
+    /usr/share/applications/halvora.desktop /usr/share/metainfo/internal.halvora.halvora.metainfo.xml \
     /usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/halvora.png /usr/share/man/man6/halvora.6.gz \
     /usr/share/doc/halvora/copyright /usr/share/doc/halvora/changelog.gz; do
     grep -q -x -F "$file" "$E2E_WORK/files" || e2e_fail "the package lacks $file"
@@ -91,13 +92,26 @@ lintian --fail-on error,warning "$deb" >"$E2E_WORK/lintian.log" 2>&1 || e2e_fail
 grep -v 'root privileges' "$E2E_WORK/lintian.log" || true
 echo "lintian: no errors, no warnings"
 
+# A prefix install beside the package: its uninstaller must take its own files
+# and leave every file of the package
+prefix=$out/prefix
+cmake --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" 2>&1 || e2e_fail "install: $(cat "$E2E_WORK/install.log")"
+
 installed=yes
 apt_get install "$deb" >"$E2E_WORK/apt.log" 2>&1 || e2e_fail "apt-get install: $(tail -5 "$E2E_WORK/apt.log")"
 dpkg-query -W -f='${Status}\n' halvora | grep -q 'install ok installed' || e2e_fail "halvora is not installed"
+grep -q -x 'Exec=/usr/games/halvora' /usr/share/applications/halvora.desktop ||
+    e2e_fail "the desktop entry does not start /usr/games/halvora: $(grep Exec /usr/share/applications/halvora.desktop)"
 
 # A player's PATH on Debian, which has the games in it
 INSTALL_WM_CLASS=$(install_wm_class /usr/share/applications/halvora.desktop)
 PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games install_play_like_stage deb halvora
+
+"$prefix/libexec/halvora/uninstall" >"$E2E_WORK/uninstall.log" 2>&1 || e2e_fail "uninstall: $(cat "$E2E_WORK/uninstall.log")"
+[ -z "$(ls -A "$prefix" 2>/dev/null)" ] || e2e_fail "the prefix install left: $(cd "$prefix" && find . -mindepth 1)"
+changed=$(dpkg -V halvora 2>&1) || e2e_fail "dpkg -V halvora: $changed"
+[ -z "$changed" ] || e2e_fail "the prefix's uninstaller changed the package's files: $changed"
+echo "the prefix install is gone, the package's files are intact"
 
 apt_get purge halvora >"$E2E_WORK/apt.log" 2>&1 || e2e_fail "apt-get purge: $(tail -5 "$E2E_WORK/apt.log")"
 installed=

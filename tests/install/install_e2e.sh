@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs the game into a temporary prefix, answers --help, --version and wrong
 # arguments from there, and plays the installed launcher from an unrelated
-# directory under Xvfb.
+# directory under Xvfb, and starts its desktop entry as a desktop does.
 # Usage: install_e2e.sh BUILD_DIR SHOT_DIR
 . "$(dirname "$0")/../e2e/harness.sh"
 . "$(dirname "$0")/played.sh"
@@ -30,7 +30,8 @@ while IFS='|' read -r arguments code stream line; do
     [ "$stream" = out ] || [ "$(wc -l <"$E2E_WORK/err")" = 1 ] || e2e_fail "halvora $arguments: more than one line of error"
     echo "halvora $arguments: exit $got"
 done <<'CASES'
---help|0|out|Usage: halvora [--help | --version]
+--help|0|out|Usage: halvora [-h | --help | --version]
+-h|0|out|Usage: halvora [-h | --help | --version]
 --version|0|out|halvora 0.0.1
 -x|2|err|halvora: unknown argument '-x' (try 'halvora --help')
 play|2|err|halvora: unknown argument 'play' (try 'halvora --help')
@@ -40,3 +41,32 @@ CASES
 
 INSTALL_WM_CLASS=$(install_wm_class "$prefix/share/applications/halvora.desktop")
 install_play_like_stage installed "$launcher"
+
+# The installed desktop entry, started as a desktop starts it: from $HOME, in a
+# clean environment whose PATH lacks the prefix (a new ~/.local/bin joins PATH
+# only at the next login)
+entry=$prefix/share/applications/halvora.desktop
+desktop-file-validate "$entry" || e2e_fail "desktop-file-validate $entry"
+home=$E2E_WORK/home
+mkdir "$home"
+(cd "$home" && env -i HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" PULSE_SERVER="$PULSE_SERVER" \
+    PATH=/usr/local/bin:/usr/bin:/bin gio launch "$entry") >"$E2E_WORK/gio.log" 2>&1 ||
+    e2e_fail "gio launch: $(cat "$E2E_WORK/gio.log")"
+E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no window from the desktop entry"
+# Not a child of this shell: watched through its window's process id
+E2E_GAME=$(xdotool getwindowpid "$E2E_WINDOW")
+sleep 1
+e2e_shot desktop-language
+e2e_key Return
+e2e_expect_menu desktop-menu
+e2e_key Escape
+e2e_key j
+for _ in $(seq 100); do
+    kill -0 "$E2E_GAME" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$E2E_GAME" 2>/dev/null && e2e_fail "the game started from the desktop entry did not end"
+E2E_GAME=
+differing=$(install_pixels_differing stage-menu desktop-menu)
+[ "$differing" = 0 ] || e2e_fail "desktop-menu.png differs from stage-menu.png in $differing pixels"
+echo "desktop entry: started with gio launch from \$HOME without the prefix on PATH"

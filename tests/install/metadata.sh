@@ -29,7 +29,7 @@ while IFS='|' read -r name command; do
     fi
 done <<'VALIDATORS'
 desktop entry|desktop-file-validate applications/halvora.desktop
-metainfo|appstreamcli validate --no-net metainfo/*.metainfo.xml
+metainfo|appstreamcli validate metainfo/*.metainfo.xml
 man page|man --warnings -E UTF-8 -l man/man6/halvora.6.gz >/dev/null
 VALIDATORS
 
@@ -44,7 +44,10 @@ for needed in '<release version="0.0.1"' '<content_rating type="oars-1.1">' '<su
     '<p xml:lang="et">' '<launchable type="desktop-id">halvora.desktop</launchable>'; do
     case "$metainfo" in *"$needed"*) ;; *) fail "the metainfo lacks $needed" ;; esac
 done
-[ "$(echo "$metainfo" | grep -c '<screenshot[ >]')" = 3 ] || fail "the metainfo does not list three screenshots"
+# No placeholder for a software centre to show: no example domain, and no
+# address at all, as the game has no home page or screenshots on the web
+echo "$metainfo" | grep -i -E -e 'example\.(org|com|net)|\.example\b' -e '://' &&
+    fail "the metainfo names a placeholder or an address"
 
 # The man page: its sections, real paths under FILES, and every row of the
 # README's controls table under KEYS.
@@ -52,6 +55,13 @@ page=$(MANWIDTH=2000 man -E UTF-8 -l "$share/man/man6/halvora.6.gz" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES 'EXIT STATUS'; do
     echo "$page" | grep -q -x "$section" || fail "the man page has no $section section"
 done
+# Every exit code of the launcher and the game: 0, 1 without a display, 2 for
+# a wrong argument
+status=$(echo "$page" | sed -n '/^EXIT STATUS$/,/^[A-Z]/p')
+for code in 0 1 2; do
+    echo "$status" | grep -q -E "^ +$code( |\$)" || fail "the man page's EXIT STATUS lacks $code"
+done
+echo "$page" | grep -q -E '^ +-h, --help$' || fail "the man page's OPTIONS lack -h"
 for path in "$share/halvora" "$prefix/libexec/halvora/halvora" "$share/doc/halvora"; do
     echo "$page" | grep -q -F "$path" || fail "the man page's FILES do not name $path"
     [ -e "$path" ] || fail "$path, named in the man page, is not installed"
