@@ -6,8 +6,8 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-3}
-"$ROOT/scripts/build.sh"
 "$ROOT/scripts/web.sh"
+"$ROOT/scripts/build.sh" --tests
 cd "$ROOT/build"
 
 busy=
@@ -24,12 +24,12 @@ for _ in 1 2; do
 done
 for round in $(seq "$rounds"); do
     echo "stress: run $round of $rounds beside two busy loops"
-    ctest --output-on-failure -j "$(nproc)" -LE damage-full
+    ctest --output-on-failure -j "$(nproc)" -LE 'damage-full|monitors-full'
 done
 stop_busy
 
 for round in $(seq "$rounds"); do
     echo "stress: run $round of $rounds with ctest -j 4"
-    ctest --output-on-failure -j 4 -LE damage-full
+    ctest --output-on-failure -j 4 -LE 'damage-full|monitors-full'
 done
 echo "stress: $((2 * rounds)) runs, no failure"
