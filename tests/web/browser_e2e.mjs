@@ -224,12 +224,22 @@ function ExpectPixel(shot, name, x, y, expected) {
     if (!Same(got, expected)) fail(`${name}.png at (${x}, ${y}) is ${got}, expected ${expected}`);
 }
 
-// A key held for a few frames, so the game sees it in one
+// Waits until the game has drawn n more frames (at least the given time). The
+// page hands input to the game between frames: a press and a release that both
+// come between the same two frames never show as a press, however long the wait.
+async function Frames(n, ms) {
+    const start = await page.evaluate(() => window.halvoraFrames.count);
+    await sleep(ms);
+    await page.waitForFunction((until) => window.halvoraFrames.count >= until, { timeout: 60000, polling: 20 }, start + n);
+}
+
+// A key held for two of the game's frames, so the game sees it in one, and let go
+// for two more
 async function Key(key) {
     await page.keyboard.down(key);
-    await sleep(150);
+    await Frames(2, 150);
     await page.keyboard.up(key);
-    await sleep(250);
+    await Frames(2, 250);
 }
 
 // A click on the point (x, y) of the game's picture, wherever and however large
@@ -237,11 +247,11 @@ async function Key(key) {
 async function Click(x, y) {
     const [pageX, pageY] = await PagePoint(x, y);
     await page.mouse.move(pageX, pageY);
-    await sleep(100);
+    await Frames(1, 100);
     await page.mouse.down();
-    await sleep(150);
+    await Frames(2, 150);
     await page.mouse.up();
-    await sleep(400);
+    await Frames(2, 400);
 }
 
 // Takes screenshots until one passes the check, for a machine under load
@@ -473,39 +483,31 @@ async function InThePage() {
     await WaitForShot('web-stage1', stageOneCheck, 40);
 
     Step('walk to stage two');
-    // About 1130 px to the flag at 200 px/s, walked without looking: reading the
-    // canvas holds the page up for a moment, and the step after a long frame can
-    // carry the player past the flag, which counts a walk in from its left only.
-    // A longer walk still meets it and leaves the screen; a short walk back brings
-    // the player into view. A busy machine can stall a frame by itself: then walk
-    // back to the left of the flag and try again
+    // About 1130 px to the flag at 200 px/s, where each frame moves the player at most
+    // 1/30 s of it: a busy machine draws fewer frames and the walk takes longer. So
+    // walk in stretches and look after each, until stage two shows; then a short walk
+    // back brings the player, who walked on, into view.
     const stageTwo = (shot) => {
         ExpectPixel(shot, 'web-stage2', 820, 400, MAROON);
         ExpectPixel(shot, 'web-stage2', 520, 100, MAROON);
         ExpectPixel(shot, 'web-stage2', 600, 690, LIME);
         if (Same(shot.at(450, 600), MAROON)) fail('stage two still shows the pillar');
     };
-    let walk = 6500;
-    for (let attempt = 1; ; attempt++) {
+    const walkEnd = Date.now() + 120000;
+    for (let stretch = 1; ; stretch++) {
         await page.keyboard.down('d');
-        await sleep(walk);
+        await Frames(stretch === 1 ? 60 : 20, stretch === 1 ? 4000 : 500);
         await page.keyboard.up('d');
-        await page.keyboard.down('a');
-        await sleep(1000);
-        await page.keyboard.up('a');
-        await sleep(500);
-        try {
-            stageTwo(await Shot('web-stage2'));
-            break;
-        } catch (error) {
-            if (attempt === 3) throw error;
-            Step(`the flag was missed (${error.message}); back to the left of it`);
-        }
-        await page.keyboard.down('a');
-        await sleep(1500);
-        await page.keyboard.up('a');
-        walk = 2500;
+        await Frames(2, 100);
+        const shot = await Shot('web-stage2');
+        if (Same(shot.at(820, 400), MAROON) && Same(shot.at(520, 100), MAROON)) break;
+        if (Date.now() > walkEnd) stageTwo(shot);
     }
+    await page.keyboard.down('a');
+    await Frames(30, 1000);
+    await page.keyboard.up('a');
+    await Frames(2, 300);
+    await WaitForShot('web-stage2', stageTwo, 20);
     await Shot('web-stage2');
 
     Step('back to the menu');
@@ -525,10 +527,12 @@ async function InThePage() {
         }
         if (white < 200) fail(`the question shows ${white} white pixels`);
     }, 40);
-    await Key('j');
+    // J ends the program, which then draws no frame: it is held until the page says so
+    await page.keyboard.down('j');
     await page.waitForFunction(
         () => !document.getElementById('cover').hidden &&
             document.getElementById('start').textContent === 'Halvora has ended', { timeout: 30000 });
+    await page.keyboard.up('j');
     writeFileSync(join(shotDir, 'web-ended.png'), await page.screenshot({ type: 'png', captureBeyondViewport: false }));
 }
 
