@@ -1,6 +1,6 @@
 // Halvora web build - the canvas and the browser's fullscreen, for display.c.
-// The page's Module.onCanvasSize (shell.html) fits the canvas to what there is
-// room for whenever its size changes.
+// The page (shell.html) fits the canvas to what there is room for whenever its
+// size changes, and names the box that goes fullscreen (Module.fullscreenBox).
 mergeInto(LibraryManager.library, {
     $halvoraFullscreen: { pending: false },
 
@@ -14,15 +14,14 @@ mergeInto(LibraryManager.library, {
         win.width = width;
         win.height = height;
         if (win.windowSizeFunc) {{{ makeDynCall('viii', 'win.windowSizeFunc') }}}(win.id, width, height);
-        if (Module.onCanvasSize) Module.onCanvasSize();
     },
 
-    // The canvas's box goes fullscreen, so the page can keep the picture whole in
-    // it. Asked at once, while the key press still counts as the user's wish; a
-    // refusal is caught and shows as fullscreen lost.
+    // The page's box around the canvas goes fullscreen, so the page can keep the
+    // picture whole in it. Asked at once, while the key press still counts as the
+    // user's wish; a refusal is caught and shows as fullscreen lost.
     HalvoraRequestFullscreen__deps: ['$halvoraFullscreen'],
     HalvoraRequestFullscreen: function () {
-        var box = Module.canvas.parentNode;
+        var box = Module.fullscreenBox();
         halvoraFullscreen.pending = true;
         var settled = function () { halvoraFullscreen.pending = false; };
         try {

@@ -1,0 +1,300 @@
+// What the browser tests share: the local server, Chromium, and the game's page
+// watched through its canvas. Each test serves the page on 127.0.0.1 itself;
+// no request goes anywhere else.
+
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { DecodePng } from './png.mjs';
+
+export const LIGHTGRAY = [200, 200, 200];
+export const WHITE = [255, 255, 255];
+export const BLACK = [0, 0, 0];
+export const MAROON = [190, 33, 55];
+export const LIME = [0, 158, 47];
+export const ORANGE = [255, 161, 0];
+// The player's shirt, a colour nothing else in the game has
+export const SHIRT = [40, 150, 170];
+
+const started = Date.now();
+export function Step(text) {
+    console.log(`${((Date.now() - started) / 1000).toFixed(1)} s: ${text}`);
+}
+
+export function fail(message) {
+    throw new Error(message);
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export const Same = (got, expected) => got.every((value, i) => value === expected[i]);
+
+export function ExpectPixel(shot, name, x, y, expected) {
+    const got = shot.at(x, y);
+    if (!Same(got, expected)) fail(`${name}.png at (${x}, ${y}) is ${got}, expected ${expected}`);
+}
+
+// ---------------------------------------------------------------------------
+// The local server: the page's files, and the list of what was asked for
+// ---------------------------------------------------------------------------
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+export async function ServePage(pageDir) {
+    const served = [];
+    const server = createServer((request, response) => {
+        const path = normalize(decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname));
+        const file = join(pageDir, path === '/' ? 'halvora.html' : path);
+        served.push(path);
+        try {
+            const body = readFileSync(file);
+            response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
+            response.end(body);
+        } catch {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return { origin: `http://127.0.0.1:${server.address().port}`, served, close: () => server.close() };
+}
+
+// ---------------------------------------------------------------------------
+// Chromium: Debian's, with a profile of its own and nothing fetched from outside
+// ---------------------------------------------------------------------------
+export async function LaunchChromium({ headless = true, env = process.env, windowSize = '1920,969' } = {}) {
+    const profile = mkdtempSync(join(tmpdir(), 'halvora-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: '/usr/bin/chromium',
+        headless,
+        env,
+        // Headful, the page has the window's own size, as a player's would
+        defaultViewport: headless ? { width: 1920, height: 969 } : null,
+        // Nor the bar that says the browser is driven, which would take room from the page
+        ignoreDefaultArgs: ['--enable-automation'],
+        args: [
+            ...(headless ? ['--headless=new'] : []),
+            '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+            '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`,
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            '--no-first-run', '--disable-quic', '--password-store=basic',
+            // no bar about --no-sandbox over the page, in fullscreen too
+            '--test-type', `--window-size=${windowSize}`,
+        ],
+    });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        rmSync(profile, { recursive: true, force: true });
+    };
+    return browser;
+}
+
+// A new page of the game at its own viewport (null: the window's), watched from
+// before its first script: every frame the game draws is counted (each clears the
+// canvas once) and stays readable after it is shown; neither changes what is drawn.
+// Page errors, failed requests and requests elsewhere go to failures.
+export async function OpenPage(browser, server, viewport, failures) {
+    const page = await browser.newPage();
+    if (viewport) await page.setViewport(viewport);
+    page.consoleLines = [];
+    page.on('console', (message) => page.consoleLines.push(`${message.type()}: ${message.text()}`));
+    page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
+    page.on('requestfailed', (request) => failures.push(`failed request: ${request.url()}`));
+    page.on('request', (request) => {
+        if (!request.url().startsWith(server.origin + '/')) failures.push(`request outside the local server: ${request.url()}`);
+    });
+    await page.evaluateOnNewDocument(() => {
+        window.halvoraFrames = { count: 0, first: 0 };
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+            if (type === 'webgl' || type === 'webgl2') attributes = { ...attributes, preserveDrawingBuffer: true };
+            return getContext.call(this, type, attributes);
+        };
+        const clear = WebGLRenderingContext.prototype.clear;
+        WebGLRenderingContext.prototype.clear = function (mask) {
+            if (window.halvoraFrames.count++ === 0) window.halvoraFrames.first = performance.now();
+            return clear.call(this, mask);
+        };
+    });
+    await page.goto(`${server.origin}/halvora.html`, { waitUntil: 'load' });
+    if ((await page.title()) !== 'Halvora') fail(`page title "${await page.title()}"`);
+    await page.waitForSelector('#start:not([disabled])', { timeout: 60000 });
+    return page;
+}
+
+// ---------------------------------------------------------------------------
+// The game's picture and its frames
+// ---------------------------------------------------------------------------
+
+// The canvas's last presented frame, read from the page while the game waits for
+// its next frame (Chromium's own screenshots wait on its compositor, which falls
+// far behind a running game on a busy machine)
+export async function Shot(page, shotDir, name) {
+    const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+    const bytes = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+    writeFileSync(join(shotDir, `${name}.png`), bytes);
+    return DecodePng(bytes);
+}
+
+// The page as the browser shows it
+export async function PageShot(page, shotDir, name) {
+    const bytes = await page.screenshot({ type: 'png', captureBeyondViewport: false });
+    writeFileSync(join(shotDir, `${name}.png`), bytes);
+    return DecodePng(bytes);
+}
+
+// Takes pictures of the canvas until one passes the check, for a machine under load
+export async function WaitForShot(page, shotDir, name, check, seconds) {
+    const end = Date.now() + seconds * 1000;
+    let last = '';
+    while (Date.now() < end) {
+        const shot = await Shot(page, shotDir, name);
+        try {
+            check(shot);
+            return shot;
+        } catch (error) {
+            last = error.message;
+        }
+        await sleep(200);
+    }
+    fail(`${name}: ${last}`);
+}
+
+// Waits until the game has drawn n more frames (at least the given time). The
+// page hands input to the game between frames: a press and a release that both
+// come between the same two frames never show as a press, however long the wait.
+export async function Frames(page, n, ms = 0) {
+    const start = await page.evaluate(() => window.halvoraFrames.count);
+    await sleep(ms);
+    await page.waitForFunction((until) => window.halvoraFrames.count >= until, { timeout: 60000, polling: 20 }, start + n);
+}
+
+// Where the page shows the point (x, y) of the game's picture
+export async function PagePoint(page, x, y) {
+    const [box, width, height] = await page.$eval('#canvas', (canvas) => {
+        const rect = canvas.getBoundingClientRect();
+        return [{ x: rect.x, y: rect.y, width: rect.width, height: rect.height }, canvas.width, canvas.height];
+    });
+    return [box.x + (x * box.width) / width, box.y + (y * box.height) / height];
+}
+
+// The whole canvas in the viewport at its own shape, nothing over its corners, the
+// page neither scrolled nor zoomed nor wider or taller than the viewport, and the
+// canvas's drawing size the one expected (null: any); waits for the page to follow
+// a change of the window's size
+export async function ExpectWholeCanvas(page, name, size, rect = null) {
+    const end = Date.now() + 10000;
+    for (;;) {
+        try {
+            return await WholeCanvas(page, name, size, rect);
+        } catch (error) {
+            if (Date.now() > end) throw error;
+        }
+        await sleep(200);
+    }
+}
+
+async function WholeCanvas(page, name, size, rect) {
+    const seen = await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const rect = canvas.getBoundingClientRect();
+        const inset = 2;
+        const corners = [[rect.left + inset, rect.top + inset], [rect.right - inset, rect.top + inset],
+            [rect.left + inset, rect.bottom - inset], [rect.right - inset, rect.bottom - inset]];
+        const root = document.documentElement;
+        return {
+            size: [canvas.width, canvas.height],
+            rect: [rect.left, rect.top, rect.right, rect.bottom],
+            view: [root.clientWidth, window.innerHeight],
+            extent: [root.scrollWidth, root.scrollHeight],
+            scroll: [window.scrollX, window.scrollY],
+            zoom: window.visualViewport ? window.visualViewport.scale : 1,
+            // The page's own cover over the canvas, before Play, is no other element
+            covered: corners.filter(([x, y]) => !canvas.parentNode.contains(document.elementFromPoint(x, y))).length,
+        };
+    });
+    const [left, top, right, bottom] = seen.rect;
+    const [width, height] = size || seen.size;
+    if (seen.size[0] !== width || seen.size[1] !== height) fail(`${name}: the canvas draws at ${seen.size}, expected ${width},${height}`);
+    if (left < 0 || top < 0 || right > seen.view[0] || bottom > seen.view[1]) {
+        fail(`${name}: the canvas shows at ${seen.rect}, outside the ${seen.view} viewport`);
+    }
+    if (seen.covered > 0) fail(`${name}: ${seen.covered} corners of the canvas are hidden`);
+    if (Math.abs((right - left) / (bottom - top) - width / height) > 0.01) {
+        fail(`${name}: the canvas shows at ${right - left} x ${bottom - top}, not its own shape`);
+    }
+    if (seen.scroll[0] !== 0 || seen.scroll[1] !== 0) fail(`${name}: the page is scrolled to ${seen.scroll}`);
+    if (seen.zoom !== 1) fail(`${name}: the page is zoomed to ${seen.zoom}`);
+    if (seen.extent[0] > seen.view[0] || seen.extent[1] > seen.view[1]) {
+        fail(`${name}: the page is ${seen.extent} large, more than the ${seen.view} viewport`);
+    }
+    if (rect && seen.rect.join() !== rect.join()) fail(`${name}: the canvas shows at ${seen.rect}, expected ${rect}`);
+}
+
+// The game's main menu: Start Game's black outline around its white face, and the
+// Levels outline
+export const MenuCheck = (name) => (shot) => {
+    ExpectPixel(shot, name, 650, 145, BLACK);
+    ExpectPixel(shot, name, 375, 200, WHITE);
+    ExpectPixel(shot, name, 650, 295, BLACK);
+};
+
+// The exit confirmation: black corners around one white line
+export const ConfirmCheck = (name) => (shot) => {
+    ExpectPixel(shot, name, 10, 10, BLACK);
+    ExpectPixel(shot, name, shot.width - 10, shot.height - 20, BLACK);
+    let white = 0;
+    for (let x = 320; x < 1000; x++) {
+        for (let y = 360; y < 390; y++) white += Same(shot.at(x, y), WHITE) ? 1 : 0;
+    }
+    if (white < 200) fail(`${name}: the question shows ${white} white pixels`);
+};
+
+// Stage one's left pillar and grass, no wall yet; stage two's wall, its upper
+// block and its grass, the pillar gone
+export const StageOneCheck = (name) => (shot) => {
+    ExpectPixel(shot, name, 450, 600, MAROON);
+    ExpectPixel(shot, name, 150, 690, LIME);
+    if (Same(shot.at(820, 400), MAROON)) fail(`${name}: stage one shows stage two's wall`);
+};
+export const IsStageTwo = (shot) => Same(shot.at(820, 400), MAROON) && Same(shot.at(520, 100), MAROON);
+export const StageTwoCheck = (name) => (shot) => {
+    ExpectPixel(shot, name, 820, 400, MAROON);
+    ExpectPixel(shot, name, 520, 100, MAROON);
+    ExpectPixel(shot, name, 600, 690, LIME);
+    if (Same(shot.at(450, 600), MAROON)) fail(`${name}: stage two still shows the pillar`);
+};
+
+// The top row of the player's shirt, or -1
+export function PlayerTop(shot) {
+    for (let y = 0; y < shot.height; y++) {
+        for (let x = 0; x < shot.width; x += 2) if (Same(shot.at(x, y), SHIRT)) return y;
+    }
+    return -1;
+}
+
+// The leftmost column of the player's shirt, or -1
+export function PlayerX(shot) {
+    for (let x = 0; x < shot.width; x++) {
+        for (let y = 0; y < shot.height; y += 2) if (Same(shot.at(x, y), SHIRT)) return x;
+    }
+    return -1;
+}
+
+// White pixels where the pause text stands (at W / 2 + 100, H / 2 - 50, 48 px)
+export function PauseText(shot) {
+    let white = 0;
+    const left = shot.width / 2 + 100;
+    const top = shot.height / 2 - 55;
+    for (let x = left; x < left + 360; x++) for (let y = top; y < top + 60; y++) white += Same(shot.at(x, y), WHITE) ? 1 : 0;
+    return white;
+}
+
+// The page says the program has ended (after J or A in the exit confirmation)
+export async function WaitForEnd(page) {
+    await page.waitForFunction(
+        () => !document.getElementById('cover').hidden &&
+            document.getElementById('start').textContent === 'Halvora has ended', { timeout: 30000 });
+}

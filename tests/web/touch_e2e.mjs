@@ -1,0 +1,261 @@
+// End-to-end: the browser build on a touch screen, in headless Chromium with
+// touch and mobile emulation, the page opened fresh at one device's viewport.
+// Touch alone plays a whole tour, each step checked on the canvas's pixels: the
+// language chosen with the D-pad and A, the Credits screen opened by a tap on its
+// label and left by a tap on Back, fullscreen and back, a game started by a tap on
+// Start Game, walked to stage two with a jump while walking, paused and resumed,
+// left with Esc, and the exit confirmation answered with X (stay) and A (leave).
+// Throughout, the whole canvas is in the viewport, the touch controls beside or
+// below it and never over it, and the page neither scrolls nor zooms. A phone held
+// upright is asked to turn, and is turned to play.
+//
+// Usage: node touch_e2e.mjs PAGE_DIR SHOT_DIR WIDTHxHEIGHT
+
+import { mkdirSync } from 'node:fs';
+import {
+    ConfirmCheck, ExpectWholeCanvas, Frames, IsStageTwo, LaunchChromium, MenuCheck, OpenPage, PageShot, PagePoint,
+    PauseText, PlayerTop, PlayerX, ServePage, Shot, StageOneCheck, StageTwoCheck, Step, WaitForEnd, WaitForShot,
+    fail, sleep, ExpectPixel, LIGHTGRAY, ORANGE,
+} from './page.mjs';
+
+const [pageDir, shotDir, size] = process.argv.slice(2);
+const [WIDTH, HEIGHT] = size.split('x').map(Number);
+// A phone held upright (a tablet upright has room enough)
+const UPRIGHT = HEIGHT > WIDTH && WIDTH < 600;
+const Device = (width, height) => ({ width, height, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: width > height });
+
+mkdirSync(shotDir, { recursive: true });
+const failures = [];
+const figures = {};
+const server = await ServePage(pageDir);
+const browser = await LaunchChromium({ windowSize: `${WIDTH},${HEIGHT}` });
+let page = null;
+const name = (what) => `web-touch-${size}-${what}`;
+const Picture = (what) => Shot(page, shotDir, name(what));
+const WaitFor = (what, check, seconds = 40) => WaitForShot(page, shotDir, name(what), check(name(what)), seconds);
+
+// A finger on the point (x, y) of the game's picture for two of its frames
+async function Tap(x, y) {
+    const [pageX, pageY] = await PagePoint(page, x, y);
+    const finger = await page.touchscreen.touchStart(pageX, pageY);
+    await Frames(page, 2, 50);
+    await finger.end();
+    await Frames(page, 2, 50);
+}
+
+// The middle of a touch control, which must be shown
+async function Middle(selector) {
+    const box = await page.$eval(selector, (element) => {
+        const rect = element.getBoundingClientRect();
+        return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2, shown: rect.width > 0 && rect.height > 0 };
+    });
+    if (!box.shown) fail(`${selector} is not shown`);
+    return box;
+}
+
+// A finger on a touch control until the returned handle ends it
+async function Hold(selector) {
+    const { x, y } = await Middle(selector);
+    return page.touchscreen.touchStart(x, y);
+}
+
+// A short touch of a control: as short as a tap, which the page keeps for the game
+async function Press(selector) {
+    const finger = await Hold(selector);
+    await finger.end();
+    await Frames(page, 3, 50);
+}
+
+const RIGHT = '#dpad .right';
+const DOWN = '#dpad .down';
+const A = '#buttons .a';
+const X = '#buttons .x';
+const PAUSE = '#buttons [data-pad="9"]';
+const ESCAPE = '#buttons [data-key="Escape"]';
+const FULLSCREEN = '#buttons [data-key="Space"]';
+
+// The touch controls shown (or not) inside the viewport, clear of the canvas;
+// waits for the page to follow a change of the viewport
+async function ExpectControls(what, shown) {
+    const end = Date.now() + 10000;
+    for (;;) {
+        try {
+            return await Controls(what, shown);
+        } catch (error) {
+            if (Date.now() > end) throw error;
+        }
+        await sleep(200);
+    }
+}
+
+async function Controls(what, shown) {
+    const seen = await page.evaluate(() => {
+        const box = (id) => {
+            const rect = document.getElementById(id).getBoundingClientRect();
+            return [rect.left, rect.top, rect.right, rect.bottom];
+        };
+        return {
+            canvas: box('canvas'), dpad: box('dpad'), buttons: box('buttons'), turn: box('turn'),
+            view: [document.documentElement.clientWidth, window.innerHeight],
+            note: document.getElementById('note').textContent,
+        };
+    });
+    const overlap = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    for (const control of ['dpad', 'buttons']) {
+        const rect = seen[control];
+        const visible = rect[2] > rect[0];
+        if (visible !== shown) fail(`${what}: the ${control} is ${visible ? 'shown' : 'hidden'}`);
+        if (!shown) continue;
+        if (rect[0] < 0 || rect[1] < 0 || rect[2] > seen.view[0] || rect[3] > seen.view[1]) {
+            fail(`${what}: the ${control} is at ${rect}, outside the ${seen.view} viewport`);
+        }
+        if (overlap(rect, seen.canvas)) fail(`${what}: the ${control} at ${rect} covers the canvas at ${seen.canvas}`);
+    }
+    const asked = seen.turn[2] > seen.turn[0];
+    if (asked !== (UPRIGHT && !shown)) fail(`${what}: the page ${asked ? 'asks' : 'does not ask'} to turn the phone`);
+    if (!seen.note.startsWith('Touch')) fail(`${what}: the page says "${seen.note}"`);
+}
+
+const Highlight = (shot) => (shot.at(545, 310).join() === LIGHTGRAY.join() ? 'et' : shot.at(545, 370).join() === LIGHTGRAY.join() ? 'en' : 'none');
+
+try {
+    Step(`open the page at ${size}`);
+    page = await OpenPage(browser, server, Device(WIDTH, HEIGHT), failures);
+    await ExpectWholeCanvas(page, 'before Play', [1280, 720]);
+    await ExpectControls('before Play', !UPRIGHT);
+    await PageShot(page, shotDir, name('page-start'));
+
+    // Play, tapped: the game makes its window, and the page keeps it in view
+    await page.tap('#start');
+    await WaitFor('language', () => (shot) => {
+        if (Highlight(shot) !== 'et') fail('the language screen shows no Eesti highlight');
+    }, 60);
+    await ExpectWholeCanvas(page, 'after Play', [1280, 720]);
+    await ExpectControls('after Play', !UPRIGHT);
+
+    if (UPRIGHT) {
+        Step('turned');
+        await page.setViewport(Device(HEIGHT, WIDTH));
+        await ExpectWholeCanvas(page, 'turned', [1280, 720]);
+        await ExpectControls('turned', true);
+    }
+
+    Step('language by touch');
+    // A short touch of the D-pad's down arm moves the highlight; A chooses on release
+    await Press(DOWN);
+    await WaitFor('language-moved', () => (shot) => {
+        if (Highlight(shot) !== 'en') fail(`the D-pad's down arm left ${Highlight(shot)} highlighted`);
+    }, 20);
+    await Press(A);
+    await WaitFor('menu', MenuCheck);
+    await ExpectWholeCanvas(page, 'menu', [1280, 720]);
+    // The frame rate in the menu with the touch controls shown
+    const before = await page.evaluate(() => [window.halvoraFrames.count, performance.now()]);
+    await Frames(page, 60, 3000);
+    const after = await page.evaluate(() => [window.halvoraFrames.count, performance.now()]);
+    figures.menuFps = Math.round(((after[0] - before[0]) * 1000) / (after[1] - before[1]));
+    await PageShot(page, shotDir, name('page-menu'));
+
+    Step('credits and back, by taps');
+    await Tap(1080, 680);
+    await WaitFor('credits', () => (shot) => ExpectPixel(shot, name('credits'), 80, 50, ORANGE));
+    await Tap(80, 50);
+    await WaitFor('menu-back', MenuCheck);
+
+    Step('fullscreen and back');
+    await Press(FULLSCREEN);
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'), { timeout: 20000 });
+    await WaitFor('fullscreen-menu', MenuCheck);
+    await ExpectWholeCanvas(page, 'fullscreen', null);
+    await ExpectControls('fullscreen', true);
+    await PageShot(page, shotDir, name('page-fullscreen'));
+    await Press(FULLSCREEN);
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 20000 });
+    await ExpectWholeCanvas(page, 'fullscreen and back', [1280, 720]);
+    await ExpectControls('fullscreen and back', true);
+    await WaitFor('windowed-menu', MenuCheck);
+
+    Step('a game by touch');
+    // Start Game's left end, where it is drawn at this scale
+    await Tap(380, 200);
+    const start = await WaitFor('stage1', StageOneCheck);
+    const groundTop = PlayerTop(start);
+    if (groundTop < 0) fail('no player in stage one');
+
+    // Walking right with one finger while the other taps A: the player jumps and
+    // walks on. The picture is taken in the air, a few frames after A.
+    const startX = PlayerX(start);
+    const walking = await Hold(RIGHT);
+    await Frames(page, 5, 100);
+    await Press(A);
+    const jump = await Picture('jump');
+    await walking.end();
+    if (PlayerTop(jump) > groundTop - 40) fail(`A while walking did not jump: the shirt's top at y ${PlayerTop(jump)}, ${groundTop} on the ground`);
+    if (PlayerX(jump) < startX + 5) fail(`the player did not walk on while jumping: x ${startX}, then ${PlayerX(jump)}`);
+
+    // On to the flag in stretches, looking after each, as a busy machine draws fewer
+    // frames; then a short walk back brings the player, who walked on, into view
+    const walkEnd = Date.now() + 120000;
+    for (;;) {
+        const finger = await Hold(RIGHT);
+        await Frames(page, 30, 500);
+        await finger.end();
+        await Frames(page, 2, 50);
+        const shot = await Picture('stage2');
+        if (IsStageTwo(shot)) break;
+        if (Date.now() > walkEnd) StageTwoCheck(name('stage2'))(shot);
+    }
+    const back = await Hold('#dpad .left');
+    await Frames(page, 30, 500);
+    await back.end();
+    await Frames(page, 2, 50);
+
+    Step('pause');
+    const running = PauseText(await Picture('running'));
+    await Press(PAUSE);
+    const paused = await WaitFor('paused', () => (shot) => {
+        if (PauseText(shot) < running + 200) fail(`no pause text (${PauseText(shot)} white pixels, ${running} before)`);
+    }, 20);
+    const pausedX = PlayerX(paused);
+    if (pausedX < 0) fail('no player in view in stage two');
+    const still = await Hold(RIGHT);
+    await Frames(page, 20, 300);
+    await still.end();
+    const stillX = PlayerX(await Picture('paused-walk'));
+    if (Math.abs(stillX - pausedX) > 1) fail(`the paused D-pad moved the player from x ${pausedX} to x ${stillX}`);
+    await Press(PAUSE);
+    await WaitFor('resumed', () => (shot) => {
+        if (PauseText(shot) >= running + 200) fail('the pause did not end');
+    }, 20);
+    await PageShot(page, shotDir, name('page-game'));
+    StageTwoCheck(name('game'))(await Picture('game'));
+
+    Step('Esc to the menu, the exit confirmation both ways');
+    await Press(ESCAPE);
+    await WaitFor('menu-again', MenuCheck);
+    await Press(X);
+    await WaitFor('confirm', ConfirmCheck);
+    await Press(X);
+    await WaitFor('stayed', MenuCheck);
+    await Press(X);
+    await WaitFor('confirm-again', ConfirmCheck);
+    // A ends the program, which then draws no frame
+    await (await Hold(A)).end();
+    await WaitForEnd(page);
+    await ExpectWholeCanvas(page, 'ended', null);
+} catch (error) {
+    Step('failed');
+    failures.push(error.message);
+    if (page) await Picture('failure').catch(() => {});
+} finally {
+    await browser.close();
+    server.close();
+}
+
+console.log(`${size}: the menu at ${figures.menuFps} frames per second with the touch controls shown`);
+if (failures.length > 0) {
+    if (page) console.log('console of the page:\n  ' + page.consoleLines.slice(-30).join('\n  '));
+    for (const failure of failures) console.log(`FAIL: ${failure}`);
+    process.exit(1);
+}
+console.log(`touch (${size}): every check passed`);
