@@ -10,10 +10,12 @@
  *   neither hears of a refusal or of the browser leaving on its own Escape.
  *
  *   Here the three calls are taken over through --wrap: a size only resizes the
- *   canvas, the toggle asks the browser once (display.js), and the game is told the
- *   mode the page is really in. When the browser refuses or leaves fullscreen by
- *   itself, the canvas goes back to the size it had before fullscreen, checked after
- *   each frame's EndDrawing (frame_yield.c), where the desktop hears of its window.
+ *   canvas (on a touch screen not even that: the picture keeps its window's size
+ *   and only gains the browser's bars), the toggle asks the browser once
+ *   (display.js), and the game is told the mode the page is really in. When the
+ *   browser refuses or leaves fullscreen by itself, the canvas goes back to the
+ *   size it had before fullscreen, checked after each frame's EndDrawing
+ *   (frame_yield.c), where the desktop hears of its window.
  *
  ********************************************************************************************/
 
@@ -23,6 +25,7 @@
 
 // display.js
 void HalvoraSetCanvasSize(int width, int height);
+bool HalvoraCanvasSizeFixed(void);
 void HalvoraRequestFullscreen(void);
 void HalvoraExitFullscreen(void);
 bool HalvoraFullscreenLost(void);
@@ -41,6 +44,11 @@ void __wrap_SetWindowSize(int width, int height)
     if (windowedWidth == 0) {
         windowedWidth = GetScreenWidth();
         windowedHeight = GetScreenHeight();
+    }
+    // On a touch screen the picture keeps its window's size in fullscreen too
+    if (HalvoraCanvasSizeFixed()) {
+        width = windowedWidth;
+        height = windowedHeight;
     }
     HalvoraSetCanvasSize(width, height);
 }

@@ -1,6 +1,7 @@
 // Halvora web build - the canvas and the browser's fullscreen, for display.c.
 // The page (shell.html) fits the canvas to what there is room for whenever its
-// size changes, and names the box that goes fullscreen (Module.fullscreenBox).
+// size changes, names the box that goes fullscreen (Module.fullscreenBox) and
+// says when the canvas keeps its size (Module.canvasSizeFixed).
 mergeInto(LibraryManager.library, {
     $halvoraFullscreen: { pending: false },
 
@@ -9,11 +10,16 @@ mergeInto(LibraryManager.library, {
     HalvoraSetCanvasSize__deps: ['$GLFW'],
     HalvoraSetCanvasSize: function (width, height) {
         var win = GLFW.active;
+        if (Module.canvas.width === width && Module.canvas.height === height) return;
         Module.canvas.width = width;
         Module.canvas.height = height;
         win.width = width;
         win.height = height;
         if (win.windowSizeFunc) {{{ makeDynCall('viii', 'win.windowSizeFunc') }}}(win.id, width, height);
+    },
+
+    HalvoraCanvasSizeFixed: function () {
+        return Module.canvasSizeFixed();
     },
 
     // The page's box around the canvas goes fullscreen, so the page can keep the

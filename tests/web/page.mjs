@@ -181,9 +181,9 @@ export async function PagePoint(page, x, y) {
 }
 
 // The whole canvas in the viewport at its own shape, nothing over its corners, the
-// page neither scrolled nor zoomed nor wider or taller than the viewport, and the
-// canvas's drawing size the one expected (null: any); waits for the page to follow
-// a change of the window's size
+// page neither scrolled nor zoomed (nor, on a touch screen, larger than the
+// viewport), and the canvas's drawing size the one expected (null: any); waits for
+// the page to follow a change of the window's size
 export async function ExpectWholeCanvas(page, name, size, rect = null) {
     const end = Date.now() + 10000;
     for (;;) {
@@ -211,6 +211,7 @@ async function WholeCanvas(page, name, size, rect) {
             extent: [root.scrollWidth, root.scrollHeight],
             scroll: [window.scrollX, window.scrollY],
             zoom: window.visualViewport ? window.visualViewport.scale : 1,
+            touch: root.classList.contains('touch'),
             // The page's own cover over the canvas, before Play, is no other element
             covered: corners.filter(([x, y]) => !canvas.parentNode.contains(document.elementFromPoint(x, y))).length,
         };
@@ -227,7 +228,8 @@ async function WholeCanvas(page, name, size, rect) {
     }
     if (seen.scroll[0] !== 0 || seen.scroll[1] !== 0) fail(`${name}: the page is scrolled to ${seen.scroll}`);
     if (seen.zoom !== 1) fail(`${name}: the page is zoomed to ${seen.zoom}`);
-    if (seen.extent[0] > seen.view[0] || seen.extent[1] > seen.view[1]) {
+    // With a mouse, the key list may go below the picture; a touch page holds still
+    if (seen.touch && (seen.extent[0] > seen.view[0] || seen.extent[1] > seen.view[1])) {
         fail(`${name}: the page is ${seen.extent} large, more than the ${seen.view} viewport`);
     }
     if (rect && seen.rect.join() !== rect.join()) fail(`${name}: the canvas shows at ${seen.rect}, expected ${rect}`);

@@ -166,7 +166,7 @@ try {
     await Press(FULLSCREEN);
     await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'), { timeout: 20000 });
     await WaitFor('fullscreen-menu', MenuCheck);
-    await ExpectWholeCanvas(page, 'fullscreen', null);
+    await ExpectWholeCanvas(page, 'fullscreen', [1280, 720]);
     await ExpectControls('fullscreen', true);
     await PageShot(page, shotDir, name('page-fullscreen'));
     await Press(FULLSCREEN);
@@ -194,21 +194,23 @@ try {
     if (PlayerX(jump) < startX + 5) fail(`the player did not walk on while jumping: x ${startX}, then ${PlayerX(jump)}`);
 
     // On to the flag in stretches, looking after each, as a busy machine draws fewer
-    // frames; then a short walk back brings the player, who walked on, into view
+    // frames; then short walks back bring the player, who walked on, into view
     const walkEnd = Date.now() + 120000;
-    for (;;) {
-        const finger = await Hold(RIGHT);
-        await Frames(page, 30, 500);
+    const Walk = async (arm, frames) => {
+        const finger = await Hold(arm);
+        await Frames(page, frames, 200);
         await finger.end();
         await Frames(page, 2, 50);
-        const shot = await Picture('stage2');
+        return Picture('stage2');
+    };
+    for (;;) {
+        const shot = await Walk(RIGHT, 30);
         if (IsStageTwo(shot)) break;
         if (Date.now() > walkEnd) StageTwoCheck(name('stage2'))(shot);
     }
-    const back = await Hold('#dpad .left');
-    await Frames(page, 30, 500);
-    await back.end();
-    await Frames(page, 2, 50);
+    while (PlayerX(await Walk('#dpad .left', 15)) < 0) {
+        if (Date.now() > walkEnd) fail('no player in view in stage two');
+    }
 
     Step('pause');
     const running = PauseText(await Picture('running'));
@@ -217,7 +219,6 @@ try {
         if (PauseText(shot) < running + 200) fail(`no pause text (${PauseText(shot)} white pixels, ${running} before)`);
     }, 20);
     const pausedX = PlayerX(paused);
-    if (pausedX < 0) fail('no player in view in stage two');
     const still = await Hold(RIGHT);
     await Frames(page, 20, 300);
     await still.end();
