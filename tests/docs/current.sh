@@ -40,6 +40,7 @@ kind()
     case "$1" in
     game-stage* | monitor-*-game.png) echo "moving 1" ;;
     web-stage*) echo "moving 1" ;;
+    web-touch-*-page-game.png) echo "moving 2" ;;
     *) echo exact ;;
     esac
 }

@@ -25,7 +25,7 @@ import { mkdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-    BLACK, ConfirmCheck, ExpectPixel, ExpectWholeCanvas, Frames, IsStageTwo, LIGHTGRAY, LaunchChromium, MAROON, MenuCheck, ORANGE,
+    BLACK, ConfirmCheck, ExpectPixel, ExpectStartGameShown, ExpectWholeCanvas, Frames, IsStageTwo, LIGHTGRAY, LaunchChromium, MAROON, MenuCheck, ORANGE,
     OpenPage, PageShot, PagePoint, Same, ServePage, Shot, StageOneCheck, StageTwoCheck, Step, WHITE, WaitForEnd,
     WaitForShot, fail, sleep,
 } from './page.mjs';
@@ -108,27 +108,6 @@ function ExpectCreditsLabel(shot, name) {
         for (let y = shot.height - 70; y < shot.height - 10; y++) ink += Same(shot.at(x, y), BLACK) ? 1 : 0;
     }
     if (ink < 100) fail(`${name}: the Credits label shows ${ink} black pixels at the bottom right`);
-}
-
-// The page as the browser shows it has Start Game's left end where a click on it
-// is aimed: the white face at (380, 200), its black outline at (345, 200) and the
-// sky at (330, 200), within a pixel or two at any scale. Waits for a picture of
-// the page that has caught up with the game.
-async function ExpectStartGameShown(name) {
-    const end = Date.now() + 20000;
-    for (;;) {
-        const shown = await PageShot(page, shotDir, name);
-        const at = async (x, y) => shown.at(...(await PagePoint(page, x, y)).map(Math.round));
-        const face = await at(380, 200);
-        const outline = await at(345, 200);
-        const sky = await at(330, 200);
-        const problem = !face.every((value) => value > 230) ? `the face at (380, 200) shows ${face}`
-            : !outline.every((value) => value < 60) ? `the outline at (345, 200) shows ${outline}`
-                : sky.every((value) => value > 230) || sky.every((value) => value < 60) ? `the sky at (330, 200) shows ${sky}` : '';
-        if (!problem) return;
-        if (Date.now() > end) fail(`${name}: ${problem}`);
-        await sleep(500);
-    }
 }
 
 // A desktop with a mouse gets no touch controls, and the page says what it takes
@@ -241,7 +220,7 @@ async function Desktop() {
     Step('1920x969: game');
     // A click on Start Game's left end, where it is drawn: a point that a mouse
     // taken unscaled from the page would miss at the smaller viewport below
-    await ExpectStartGameShown('web-page-1920x969');
+    await ExpectStartGameShown(page, shotDir, 'web-page-1920x969');
     await Click(380, 200);
     await WaitFor('web-stage1', StageOneCheck('web-stage1'), 40);
     await Key('Escape');
@@ -251,14 +230,14 @@ async function Desktop() {
     // The window made smaller under a running game: the page follows
     await page.setViewport({ width: 1366, height: 657 });
     await ExpectWholeCanvas(page, 'shrunk to 1366x657', [1280, 720]);
-    await ExpectStartGameShown('web-page-shrunk');
+    await ExpectStartGameShown(page, shotDir, 'web-page-shrunk');
     await page.close();
 }
 
 // A 1366x657 viewport, a 1366x768 laptop's browser, opened fresh
 async function Laptop() {
     await StartInEnglish({ width: 1366, height: 657 }, '1366x657');
-    await ExpectStartGameShown('web-page-1366x657');
+    await ExpectStartGameShown(page, shotDir, 'web-page-1366x657');
     for (const key of ['ArrowDown', 'ArrowDown', 'PageDown', 'End', 'ArrowRight']) await Key(key);
     await ExpectWholeCanvas(page, '1366x657, after the arrows', [1280, 720]);
     await ExpectKeysKept('1366x657');

@@ -94,10 +94,12 @@ export async function LaunchChromium({ headless = true, env = process.env, windo
 // A new page of the game at its own viewport (null: the window's), watched from
 // before its first script: every frame the game draws is counted (each clears the
 // canvas once) and stays readable after it is shown; neither changes what is drawn.
-// Page errors, failed requests and requests elsewhere go to failures.
-export async function OpenPage(browser, server, viewport, failures) {
+// Page errors, failed requests and requests elsewhere go to failures. prepare, if
+// given, runs before the page loads (a stand-in put into it, say).
+export async function OpenPage(browser, server, viewport, failures, prepare = null) {
     const page = await browser.newPage();
     if (viewport) await page.setViewport(viewport);
+    if (prepare) await prepare(page);
     page.consoleLines = [];
     page.on('console', (message) => page.consoleLines.push(`${message.type()}: ${message.text()}`));
     page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
@@ -233,6 +235,27 @@ async function WholeCanvas(page, name, size, rect) {
         fail(`${name}: the page is ${seen.extent} large, more than the ${seen.view} viewport`);
     }
     if (rect && seen.rect.join() !== rect.join()) fail(`${name}: the canvas shows at ${seen.rect}, expected ${rect}`);
+}
+
+// The page as the browser shows it has Start Game's left end where a click on it
+// is aimed: the white face at (380, 200), its black outline at (345, 200) and the
+// sky at (330, 200), within a pixel or two at any scale. Waits for a picture of
+// the page that has caught up with the game.
+export async function ExpectStartGameShown(page, shotDir, name) {
+    const end = Date.now() + 20000;
+    for (;;) {
+        const shown = await PageShot(page, shotDir, name);
+        const at = async (x, y) => shown.at(...(await PagePoint(page, x, y)).map(Math.round));
+        const face = await at(380, 200);
+        const outline = await at(345, 200);
+        const sky = await at(330, 200);
+        const problem = !face.every((value) => value > 230) ? `the face at (380, 200) shows ${face}`
+            : !outline.every((value) => value < 60) ? `the outline at (345, 200) shows ${outline}`
+                : sky.every((value) => value > 230) || sky.every((value) => value < 60) ? `the sky at (330, 200) shows ${sky}` : '';
+        if (!problem) return;
+        if (Date.now() > end) fail(`${name}: ${problem}`);
+        await sleep(500);
+    }
 }
 
 // The game's main menu: Start Game's black outline around its white face, and the

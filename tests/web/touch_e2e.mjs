@@ -13,7 +13,7 @@
 
 import { mkdirSync } from 'node:fs';
 import {
-    ConfirmCheck, ExpectWholeCanvas, Frames, IsStageTwo, LaunchChromium, MenuCheck, OpenPage, PageShot, PagePoint,
+    ConfirmCheck, ExpectStartGameShown, ExpectWholeCanvas, Frames, IsStageTwo, LaunchChromium, MenuCheck, OpenPage, PageShot, PagePoint,
     PauseText, PlayerTop, PlayerX, ServePage, Shot, StageOneCheck, StageTwoCheck, Step, WaitForEnd, WaitForShot,
     fail, sleep, ExpectPixel, LIGHTGRAY, ORANGE,
 } from './page.mjs';
@@ -33,6 +33,15 @@ let page = null;
 const name = (what) => `web-touch-${size}-${what}`;
 const Picture = (what) => Shot(page, shotDir, name(what));
 const WaitFor = (what, check, seconds = 40) => WaitForShot(page, shotDir, name(what), check(name(what)), seconds);
+
+// Waits for a state of the page, and says which one did not come
+async function Until(what, check) {
+    try {
+        await page.waitForFunction(check, { timeout: 20000, polling: 50 });
+    } catch {
+        fail(`waited 20 s for ${what}`);
+    }
+}
 
 // A finger on the point (x, y) of the game's picture for two of its frames
 async function Tap(x, y) {
@@ -164,19 +173,20 @@ try {
 
     Step('fullscreen and back');
     await Press(FULLSCREEN);
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'), { timeout: 20000 });
+    await Until('the page in fullscreen', () => document.fullscreenElement === document.getElementById('stage'));
     await WaitFor('fullscreen-menu', MenuCheck);
     await ExpectWholeCanvas(page, 'fullscreen', [1280, 720]);
     await ExpectControls('fullscreen', true);
     await PageShot(page, shotDir, name('page-fullscreen'));
     await Press(FULLSCREEN);
-    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 20000 });
+    await Until('the page out of fullscreen', () => document.fullscreenElement === null);
     await ExpectWholeCanvas(page, 'fullscreen and back', [1280, 720]);
     await ExpectControls('fullscreen and back', true);
     await WaitFor('windowed-menu', MenuCheck);
 
     Step('a game by touch');
     // Start Game's left end, where it is drawn at this scale
+    await ExpectStartGameShown(page, shotDir, name('page-start-game'));
     await Tap(380, 200);
     const start = await WaitFor('stage1', StageOneCheck);
     const groundTop = PlayerTop(start);
