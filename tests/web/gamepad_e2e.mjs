@@ -11,7 +11,7 @@
 import { mkdirSync } from 'node:fs';
 import {
     ConfirmCheck, ExpectPixel, Frames, LIGHTGRAY, LaunchChromium, MAROON, MenuCheck, OpenPage, PauseText, PlayerTop, PlayerX,
-    Same, ServePage, Shot, Step, WaitForEnd, WaitForShot, fail,
+    Same, ServePage, Shot, ShotWhen, Step, WaitForEnd, WaitForShot, fail,
 } from './page.mjs';
 
 const [pageDir, shotDir] = process.argv.slice(2);
@@ -133,8 +133,15 @@ try {
 
     Step('jump');
     const groundY = Player(PlayerTop, await Picture('web-pad-ground'), 'web-pad-ground');
-    await Pad(...Held('a', 3), ...Idle(8));
-    const airY = Player(PlayerTop, await Picture('web-pad-jump'), 'web-pad-jump');
+    // The picture as the game shows the last of these steps, taken by the page,
+    // which watches from before the steps are given
+    const shot = ShotWhen(page, shotDir, 'web-pad-jump',
+        () => window.halvoraJumped !== undefined && window.virtualPad.taken() >= window.halvoraJumped);
+    await page.evaluate((list) => {
+        window.halvoraJumped = window.virtualPad.give(list);
+    }, [...Held('a', 3), ...Idle(8)]);
+    const jump = await shot;
+    const airY = Player(PlayerTop, jump, 'web-pad-jump');
     if (airY > groundY - 60) fail(`A did not jump (the shirt's top at y ${airY}, ${groundY} on the ground)`);
 
     Step('exit confirmation');

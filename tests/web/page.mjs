@@ -140,6 +140,41 @@ export async function Shot(page, shotDir, name) {
     return DecodePng(bytes);
 }
 
+// The canvas at the first frame at which ready(arg) holds in the page, taken by
+// the page itself as it sees it hold: on a busy machine a picture fetched from
+// here may come many frames after the moment it is meant to show. ready runs in
+// the page.
+export async function ShotWhen(page, shotDir, name, ready, arg) {
+    const handle = await page.waitForFunction(
+        (source, arg) => new Function(`return (${source})`)()(arg) && document.getElementById('canvas').toDataURL('image/png'),
+        { timeout: 60000, polling: 4 }, ready.toString(), arg);
+    const url = await handle.jsonValue();
+    const bytes = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+    writeFileSync(join(shotDir, `${name}.png`), bytes);
+    return DecodePng(bytes);
+}
+
+// Pictures of the canvas the given numbers of frames after the frame count held
+// in window[mark] (once it is set), each taken by the page itself as that frame
+// shows, in order: [[name, frames], ...]
+export async function ShotsAfter(page, shotDir, mark, wanted) {
+    const handle = await page.waitForFunction((mark, frames) => {
+        const from = window[mark];
+        if (from === undefined) return false;
+        const shots = (window.halvoraShots ??= {})[mark] ??= [];
+        while (shots.length < frames.length && window.halvoraFrames.count >= from + frames[shots.length]) {
+            shots.push(document.getElementById('canvas').toDataURL('image/png'));
+        }
+        return shots.length === frames.length && shots;
+    }, { timeout: 60000, polling: 4 }, mark, wanted.map(([, frames]) => frames));
+    const urls = await handle.jsonValue();
+    return urls.map((url, i) => {
+        const bytes = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+        writeFileSync(join(shotDir, `${wanted[i][0]}.png`), bytes);
+        return DecodePng(bytes);
+    });
+}
+
 // The page as the browser shows it
 export async function PageShot(page, shotDir, name) {
     const bytes = await page.screenshot({ type: 'png', captureBeyondViewport: false });

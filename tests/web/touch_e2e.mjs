@@ -14,7 +14,7 @@
 import { mkdirSync } from 'node:fs';
 import {
     ConfirmCheck, ExpectStartGameShown, ExpectWholeCanvas, Frames, IsStageTwo, LaunchChromium, MenuCheck, OpenPage, PageShot, PagePoint,
-    PauseText, PlayerTop, PlayerX, ServePage, Shot, StageOneCheck, StageTwoCheck, Step, WaitForEnd, WaitForShot,
+    PauseText, PlayerTop, PlayerX, ServePage, Shot, ShotsAfter, StageOneCheck, StageTwoCheck, Step, WaitForEnd, WaitForShot,
     fail, sleep, ExpectPixel, LIGHTGRAY, ORANGE,
 } from './page.mjs';
 
@@ -193,15 +193,22 @@ try {
     if (groundTop < 0) fail('no player in stage one');
 
     // Walking right with one finger while the other taps A: the player jumps and
-    // walks on. The picture is taken in the air, a few frames after A.
-    const startX = PlayerX(start);
+    // walks on. The pictures come from the frame after A's touch and eight frames
+    // later, well within the jump's second.
+    await page.$eval(A, (button) => button.addEventListener('pointerdown', () => {
+        window.halvoraJumpFrame = window.halvoraFrames.count;
+    }, { once: true }));
     const walking = await Hold(RIGHT);
     await Frames(page, 5, 100);
+    // The page watches from before the touch, however late this side hears back
+    const shots = ShotsAfter(page, shotDir, 'halvoraJumpFrame', [[name('take-off'), 1], [name('jump'), 9]]);
     await Press(A);
-    const jump = await Picture('jump');
+    const [takeOff, jump] = await shots;
     await walking.end();
     if (PlayerTop(jump) > groundTop - 40) fail(`A while walking did not jump: the shirt's top at y ${PlayerTop(jump)}, ${groundTop} on the ground`);
-    if (PlayerX(jump) < startX + 5) fail(`the player did not walk on while jumping: x ${startX}, then ${PlayerX(jump)}`);
+    if (PlayerX(jump) < PlayerX(takeOff) + 10) {
+        fail(`the player did not walk on while jumping: x ${PlayerX(takeOff)} at A, ${PlayerX(jump)} eight frames on`);
+    }
 
     // On to the flag in stretches, looking after each, as a busy machine draws fewer
     // frames; then short walks back bring the player, who walked on, into view
