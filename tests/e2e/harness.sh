@@ -319,6 +319,19 @@ e2e_record_start()
     e2e_fail "no samples recorded from the null sink within 10 s"
 }
 
+# Waits until the recording holds SECONDS of sound (44.1 kHz, two 16-bit channels).
+e2e_recorded()
+{
+    local i bytes
+    bytes=$(awk -v s="$1" 'BEGIN { printf "%d", 44 + s * 44100 * 4 }')
+    for i in $(seq 1200); do
+        [ "$(stat -c %s "$E2E_RECORDING")" -ge "$bytes" ] && return 0
+        kill -0 "$E2E_RECORDER" 2>/dev/null || e2e_fail "parec ended before $1 s were recorded"
+        sleep 0.05
+    done
+    e2e_fail "the recording did not reach $1 s within 60 s"
+}
+
 e2e_record_stop()
 {
     kill "$E2E_RECORDER" 2>/dev/null || true
