@@ -22,7 +22,7 @@ if [ "${1:-}" = --kinds ]; then
 fi
 copy=$(mktemp -d /tmp/halvora-damage.XXXXXX)
 e2e_setup "$copy" "$shots"
-trap 'e2e_cleanup; rm -rf "$copy" "$copy".*.png' EXIT INT TERM
+trap 'e2e_cleanup; rm -rf "$copy" "$copy".*.png' EXIT
 
 damage()
 {

@@ -5,6 +5,8 @@
 # Usage in a scenario: e2e_setup STAGE_DIR SHOT_DIR; e2e_start; ...; e2e_finish
 
 set -eu
+# The scenario's arguments after the two directories, which name it
+E2E_ARGUMENTS=("${@:3}")
 
 E2E_SCREEN_WIDTH=1920
 E2E_SCREEN_HEIGHT=1080
@@ -19,8 +21,28 @@ e2e_fail()
     exit 1
 }
 
+# A scenario's pictures carry a mark, NAME.png.failed, from its start until it
+# passes, so nothing compares a picture from a scenario that failed (tests/docs);
+# the pictures its last run took are marked before it takes them again.
+e2e_mark_shots()
+{
+    local status=$1 name
+    [ -n "${E2E_SCENARIO:-}" ] || return 0
+    if [ "$status" = 0 ]; then
+        sort -u "$E2E_SHOTS/.taken-$E2E_SCENARIO.new" 2>/dev/null >"$E2E_SHOTS/.taken-$E2E_SCENARIO" || true
+        while read -r name; do rm -f "$E2E_SHOTS/$name.png.failed"; done <"$E2E_SHOTS/.taken-$E2E_SCENARIO"
+    else
+        cat "$E2E_SHOTS/.taken-$E2E_SCENARIO.new" 2>/dev/null >>"$E2E_SHOTS/.taken-$E2E_SCENARIO" || true
+        while read -r name; do
+            echo "$E2E_SCENARIO failed" >"$E2E_SHOTS/$name.png.failed"
+        done <"$E2E_SHOTS/.taken-$E2E_SCENARIO"
+    fi
+    rm -f "$E2E_SHOTS/.taken-$E2E_SCENARIO.new"
+}
+
 e2e_cleanup()
 {
+    e2e_mark_shots $?
     [ -n "${E2E_RECORDER:-}" ] && kill "$E2E_RECORDER" 2>/dev/null || true
     [ -n "${E2E_GAME:-}" ] && kill -9 "$E2E_GAME" 2>/dev/null || true
     [ -n "${E2E_PULSE:-}" ] && kill "$E2E_PULSE" 2>/dev/null || true
@@ -35,7 +57,21 @@ e2e_setup()
     E2E_SHOTS=$2
     mkdir -p "$E2E_SHOTS"
     E2E_WORK=$(mktemp -d /tmp/halvora-e2e.XXXXXX)
-    trap e2e_cleanup EXIT INT TERM
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM
+    # The scenario: its script and arguments after the two directories
+    local name argument
+    E2E_SCENARIO=$(basename "$0" .sh)
+    for argument in "${E2E_ARGUMENTS[@]}"; do
+        # Libraries and programs passed in say nothing of the scenario
+        [ -e "$argument" ] || E2E_SCENARIO+=-$(echo "$argument" | tr -c 'A-Za-z0-9._\n-' _)
+    done
+    : >"$E2E_SHOTS/.taken-$E2E_SCENARIO.new"
+    if [ -f "$E2E_SHOTS/.taken-$E2E_SCENARIO" ]; then
+        while read -r name; do
+            echo "$E2E_SCENARIO has not finished" >"$E2E_SHOTS/$name.png.failed"
+        done <"$E2E_SHOTS/.taken-$E2E_SCENARIO"
+    fi
 
     # Xvfb picks a free display number itself and reports it, so parallel runs
     # (even from other root directories sharing the abstract socket space) never collide

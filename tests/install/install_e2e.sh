@@ -8,7 +8,7 @@
 build=$1
 e2e_setup "$build/stage" "$2"
 prefix=$(mktemp -d /tmp/halvora-prefix.XXXXXX)
-trap 'e2e_cleanup; rm -rf "$prefix"' EXIT INT TERM
+trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" || e2e_fail "install: $(cat "$E2E_WORK/install.log")"
 launcher=$prefix/bin/halvora
 
