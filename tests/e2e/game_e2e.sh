@@ -84,20 +84,26 @@ else
     e2e_record_start timeup
 
     # "Time's up!" in white over the last picture for two seconds: watch for it, for
-    # as long as a busy machine may take to show it
+    # as long as a busy machine may take to show it. Each look grabs only the part of
+    # the window from the pillar to the text, unencoded, so a busy machine's looks
+    # stay well inside those two seconds
     seen=
     while awk -v t0="$game_shown" -v now="$(date +%s.%N)" 'BEGIN { exit !(now - t0 < 240) }'; do
         e2e_expect_running
-        e2e_shot game-timeup
-        white=$(white_in_banner game-timeup)
+        import -display "$DISPLAY" -window "$E2E_WINDOW" -crop 651x301+450+305 +repage "$E2E_WORK/look.miff" 2>/dev/null ||
+            continue
+        white=$(convert "$E2E_WORK/look.miff" -crop 360x60+290+0 +repage -fill black +opaque white \
+            -format '%[fx:int(mean*w*h)]' info:)
         if [ "$white" -gt $((late_white + 300)) ]; then
             seen=$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - t0 }')
             break
         fi
-        sleep 0.2
     done
     [ -n "$seen" ] || e2e_fail "no \"Time's up!\" on screen 240 s after the game showed"
-    e2e_expect_pixel game-timeup 450 600 "$MAROON"
+    convert "$E2E_WORK/look.miff" "$E2E_SHOTS/game-timeup.png"
+    # Over the game's last picture: the pillar, at (450, 600) in the window
+    pillar=$(convert "$E2E_WORK/look.miff" -format '%[fx:int(255*p{0,295}.r)],%[fx:int(255*p{0,295}.g)],%[fx:int(255*p{0,295}.b)]' info:)
+    [ "$pillar" = "$MAROON" ] || e2e_fail "game-timeup.png at (0, 295) is $pillar, expected the pillar's $MAROON"
     echo "time-up text seen $seen s into the game ($white white pixels in its place, $late_white before)"
 
     # The menu back, and the recording 8 s past the text: the null sink plays in real
