@@ -206,8 +206,10 @@ game)
     expect_game pad-game
     start=$(player pad-game-start)
 
-    # The D-pad walks both ways
-    mapfile -t steps < <(held right 60)
+    # The D-pad walks both ways. The game moves by time, at most 1/30 s a frame: 20
+    # frames are 67 px at 60 frames a second and 133 px on a busy machine, short of
+    # the pillar the player would hide behind
+    mapfile -t steps < <(held right 20)
     pad "${steps[@]}"
     walked=$(player pad-walked-right)
     moved "$start" "$walked" right "D-pad right"
