@@ -7,12 +7,15 @@
  *   file. This check walks the same reads the loader makes for our code points, in the
  *   same order and with the same arithmetic, and refuses the font when any of them
  *   would leave the file. It also refuses what stb would turn into a runaway: glyphs
- *   that refer to themselves, bitmaps of absurd sizes, a font with no glyph we ask for.
+ *   that refer to themselves, bitmaps of absurd sizes, and a font that lacks a letter
+ *   of the game's texts.
  *
  ********************************************************************************************/
 
 #include "resources/resources.h"
+#include "text/text.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -26,6 +29,29 @@ static constexpr int MAX_COMPONENT_DEPTH = 8;
 static constexpr int MAX_COMPONENTS = 256;
 // A glyph bitmap larger than this many times the font size is no real glyph
 static constexpr int MAX_GLYPH_SIZE_FACTOR = 4;
+
+// Every code point of the text table, both languages, and the digits of the numbers
+// written beside them. A font lacking one would leave words unwritten; one holding a
+// handful of glyphs gets an atlas from raylib shorter than its space glyph, which
+// raylib then copies out of rows past the atlas.
+static constexpr int TEXT_CODEPOINT_LIMIT = 512;
+static constexpr std::array<bool, TEXT_CODEPOINT_LIMIT> TEXT_CODEPOINTS = [] {
+    std::array<bool, TEXT_CODEPOINT_LIMIT> used = {};
+    const auto add = [&used](const char *text) {
+        for (const char *c = text; *c != '\0';) {
+            const unsigned lead = static_cast<unsigned char>(*c++);
+            const int length = lead < 0x80 ? 0 : lead < 0xe0 ? 1 : lead < 0xf0 ? 2 : 3;
+            unsigned codepoint = length == 0 ? lead : lead & (0x3f >> length);
+            for (int i = 0; i < length; i++) codepoint = codepoint << 6 | (static_cast<unsigned char>(*c++) & 0x3f);
+            // A code point past the limit stops the build here
+            used.at(codepoint) = true;
+        }
+    };
+    for (const char *text : uiText) add(text);
+    for (const char *name : languageNames) add(name);
+    add("0123456789");
+    return used;
+}();
 
 //----------------------------------------------------------------------------------
 // Types and Structures Definition
@@ -402,7 +428,7 @@ static bool MetricsReadable(FontBytes &bytes, const FontTables &font, int glyph,
 //----------------------------------------------------------------------------------
 bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount)
 {
-    if (data == nullptr || dataSize < 12 || fontSize <= 0) return false;
+    if (data == nullptr || dataSize < 12 || fontSize <= 0 || codepointCount <= 0) return false;
     FontBytes bytes = {data, dataSize};
     FontTables font;
     if (!DirectoryInside(bytes) || !OpenTables(bytes, font)) return false;
@@ -413,18 +439,17 @@ bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int
     if (!bytes.inside || lineHeight <= 0) return false;
     const float scale = static_cast<float>(fontSize) / static_cast<float>(lineHeight);
 
-    // raylib's LoadFontData asks for the code points from the space upward, and with
-    // none of them in the font it would lay out an atlas of glyphs it never made
+    // raylib's LoadFontData asks for the code points from the space upward; those our
+    // texts use must be there
     std::map<int, bool> checked;
     std::vector<Point> outline;
-    int found = 0;
     for (int codepoint = 32; codepoint < 32 + codepointCount; codepoint++) {
         bool known = true;
         const int glyph = FindGlyph(bytes, font, codepoint, known);
         if (!known || !bytes.inside) return false;
-        if (glyph <= 0) continue;
-        found++;
-        if (checked.count(glyph) > 0) continue;
+        const bool needed = codepoint < TEXT_CODEPOINT_LIMIT && TEXT_CODEPOINTS[codepoint];
+        if (glyph <= 0 && needed) return false;
+        if (glyph <= 0 || checked.count(glyph) > 0) continue;
         int components = 0;
         outline.clear();
         const bool readable = ShapeReadable(bytes, font, glyph, 0, components, outline) &&
@@ -434,5 +459,5 @@ bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int
         if (!readable) return false;
         checked[glyph] = true;
     }
-    return found > 0;
+    return true;
 }

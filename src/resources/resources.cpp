@@ -18,6 +18,17 @@ static constexpr int SCREEN_FONT_GLYPHS = 250;
 // A few seconds of audio: enough to hold a first decodable frame after any header
 static constexpr int MUSIC_PROBE_BYTES = 64 * 1024;
 static constexpr uint32_t WAVE_MAX_CHANNELS = 8;
+// Sample rates real sounds have: from 4 kHz, below the oldest rates in use (5,512 Hz,
+// telephones' 8 kHz), up to 384 kHz, the highest studio rate and the highest rate the
+// audio library opens a device at. A header claiming 5 Hz asks raylib to stretch the
+// sound 8,820 times over when it converts it to the device's rate.
+static constexpr uint32_t WAVE_MIN_SAMPLE_RATE = 4000;
+static constexpr uint32_t WAVE_MAX_SAMPLE_RATE = 384000;
+// raylib converts a sound to the device's rate and stereo 32-bit float in one buffer
+// whose byte size it works out in 32 bits: the converted sound must fit, at the
+// highest rate a device may run at.
+static constexpr int64_t WAVE_CONVERTED_FRAME_BYTES = 2 * 4;
+static constexpr int64_t WAVE_MAX_CONVERTED_BYTES = UINT32_MAX;
 static constexpr uint32_t PICTURE_MAX_SIDE = 4096;
 
 //----------------------------------------------------------------------------------
@@ -43,6 +54,20 @@ static bool HasExtension(const char *fileName, const char *extension)
     if (std::strlen(dot) != length) return false;
     for (size_t i = 0; i < length; i++)
         if (dot[i] != extension[i] && dot[i] != extension[i] - 'a' + 'A') return false;
+    return true;
+}
+
+// dr_wav turns float samples into 16-bit integers by a cast that is undefined for NaN
+static bool FloatSamplesAreNumbers(const unsigned char *samples, int64_t size, uint32_t bits)
+{
+    const int64_t bytes = bits / 8;
+    for (int64_t at = 0; at + bytes <= size; at += bytes) {
+        const uint64_t low = ReadU32(samples + at);
+        const uint64_t value = bytes == 4 ? low : low | uint64_t(ReadU32(samples + at + 4)) << 32;
+        const bool nan =
+            bytes == 4 ? (value & 0x7fffffff) > 0x7f800000 : (value & 0x7fffffffffffffff) > 0x7ff0000000000000;
+        if (nan) return false;
+    }
     return true;
 }
 
@@ -99,6 +124,8 @@ bool WaveDataPlayable(const unsigned char *data, int dataSize)
 
     // The chunks in order: the format first, then the samples
     uint32_t blockAlign = 0;
+    uint32_t rate = 0;
+    uint32_t floatBits = 0;
     int64_t at = 12;
     while (at + 8 <= dataSize) {
         const unsigned char *chunk = data + at;
@@ -114,13 +141,19 @@ bool WaveDataPlayable(const unsigned char *data, int dataSize)
             if (format == 0xfffe) format = size >= 40 ? ReadU16(chunk + 8 + 24) : 0;
             const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
             const bool floats = format == 3 && (bits == 32 || bits == 64);
-            if (!(pcm || floats) || channels == 0 || channels > WAVE_MAX_CHANNELS || sampleRate == 0 ||
-                align != channels * bits / 8)
+            if (!(pcm || floats) || channels == 0 || channels > WAVE_MAX_CHANNELS ||
+                sampleRate < WAVE_MIN_SAMPLE_RATE || sampleRate > WAVE_MAX_SAMPLE_RATE || align != channels * bits / 8)
                 return false;
             blockAlign = align;
+            rate = sampleRate;
+            floatBits = floats ? bits : 0;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             // At least one whole frame, and no more frames than the file holds
-            return blockAlign > 0 && size >= blockAlign && at + 8 + size <= dataSize;
+            if (blockAlign == 0 || size < blockAlign || at + 8 + size > dataSize) return false;
+            const int64_t frames = size / blockAlign;
+            const int64_t converted = (frames * WAVE_MAX_SAMPLE_RATE + rate - 1) / rate + 1;
+            if (converted * WAVE_CONVERTED_FRAME_BYTES > WAVE_MAX_CONVERTED_BYTES) return false;
+            return floatBits == 0 || FloatSamplesAreNumbers(chunk + 8, size, floatBits);
         }
         at += 8 + size + (size & 1);
     }

@@ -16,7 +16,8 @@ Font LoadScreenFont(const char *fileName, int fontSize);
 // Whether raylib's TrueType loader can read these bytes for the code points from the
 // space upward at this size without reading outside them: every offset it follows
 // lies inside the data, every table of the file too, composite glyphs nest at most a
-// few levels, glyph bitmaps have sane sizes, and at least one code point is there.
+// few levels, glyph bitmaps have sane sizes, and every letter and digit of the game's
+// texts in that range is there.
 bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount);
 
 // A sound effect, or an empty Sound, which plays as silence, when the file is missing,
@@ -30,9 +31,11 @@ Sound LoadGameSound(const char *fileName);
 // for a first frame for ever, inside UpdateMusicStream.
 Music LoadGameMusic(const char *fileName);
 
-// Whether a WAV file holds what its header says: integer PCM or float samples, one to
-// eight channels, and a data chunk of at least one whole frame that ends inside the
-// file. Compressed formats are refused; the game's sounds never use them.
+// Whether a WAV file holds what its header says: integer PCM or float samples (none of
+// them NaN), one to eight channels, a sample rate a real sound has, and a data chunk
+// of at least one whole frame that ends inside the file and that raylib can convert
+// to the device's rate in one buffer. Compressed formats are refused; the game's
+// sounds never use them.
 bool WaveDataPlayable(const unsigned char *data, int dataSize);
 
 // Whether the bytes are a PNG picture of at most 4096 x 4096 pixels, by its header.

@@ -4,6 +4,7 @@
 # this run, and the README's table of the page's sizes must hold what the
 # browser build printed. scripts/docs.sh refreshes both after a test run: with
 # --refresh, this copies each picture that fails the check over the docs' one.
+# A picture whose scenario failed is neither compared nor copied.
 # Usage: current.sh [--refresh] SOURCE_DIR SHOT_DIR SIZES_FILE
 set -eu
 refresh=
@@ -15,6 +16,7 @@ source=$1
 shots=$2
 sizes=$3
 failures=0
+skipped=0
 fail()
 {
     echo "FAIL: $*"
@@ -50,6 +52,13 @@ for doc in "$source"/docs/screenshots/*.png; do
     shot=$shots/$name
     if [ ! -f "$shot" ]; then
         fail "$name: the tests took no such picture in $shots"
+        continue
+    fi
+    # The end-to-end harness marks the pictures of a scenario that failed (or has not
+    # finished): the picture may show anything, and that test is red already
+    if [ -f "$shot.failed" ]; then
+        echo "$name: not compared, its scenario failed ($(cat "$shot.failed"))"
+        skipped=$((skipped + 1))
         continue
     fi
     docSize=$(identify -format '%wx%h' "$doc")
@@ -98,6 +107,7 @@ else
     [ "$failures" != "$before" ] || echo "the README's sizes are the build's"
 fi
 
+[ "$skipped" = 0 ] || echo "$skipped pictures not compared: their scenarios failed"
 if [ "$failures" -gt 0 ]; then
     echo "$failures differences from the build: scripts/docs.sh refreshes docs/screenshots and the README's sizes"
     exit 1

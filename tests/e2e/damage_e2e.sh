@@ -3,16 +3,26 @@
 # half, random bytes of the same length. Each run tours the language screen, the menu,
 # a game and every information screen and leaves with exit code 0; the screens are
 # told by pixels that no asset paints.
-# Usage: damage_e2e.sh STAGE_DIR SHOT_DIR CASE...
+# --kinds picks other damages, among them the kept regression cases: few-glyphs (a
+# font of four narrow glyphs) and rate-5hz (a WAV whose header claims 5 Hz). After a
+# missing run, every run writes the menu's Start Game label as the missing run did,
+# so a damaged font shows the default font's text.
+# Usage: damage_e2e.sh STAGE_DIR SHOT_DIR [--kinds KIND,...] CASE...
 # A CASE is a file relative to the stage, or several joined with commas, damaged
 # together in the same way.
 . "$(dirname "$0")/harness.sh"
+regressions=$(cd "$(dirname "$0")/../fuzz/regressions" && pwd)
 stage=$1
 shots=$2
 shift 2
+kinds="missing empty half random"
+if [ "${1:-}" = --kinds ]; then
+    kinds=${2//,/ }
+    shift 2
+fi
 copy=$(mktemp -d /tmp/halvora-damage.XXXXXX)
 e2e_setup "$copy" "$shots"
-trap 'e2e_cleanup; rm -rf "$copy"' EXIT INT TERM
+trap 'e2e_cleanup; rm -rf "$copy" "$copy".*.png' EXIT
 
 damage()
 {
@@ -23,6 +33,13 @@ damage()
     empty) : >"$copy/$file" ;;
     half) head -c $((size / 2)) "$stage/$file" >"$copy/$file" ;;
     random) head -c "$size" /dev/urandom >"$copy/$file" ;;
+    few-glyphs) cp "$regressions/font/four-narrow-glyphs.ttf" "$copy/$file" ;;
+    rate-5hz)
+        # The sample rate sits at byte 24 of a canonical header
+        [ "$(head -c 16 "$stage/$file" | tail -c 4)" = "fmt " ] || e2e_fail "$file has no canonical WAV header"
+        printf '\005\000\000\000' | dd of="$copy/$file" bs=1 seek=24 conv=notrunc status=none
+        ;;
+    *) e2e_fail "no damage named $kind" ;;
     esac
 }
 
@@ -103,6 +120,22 @@ BACK="80 110 255,161,0"
 # The language screen: its grey highlight.
 LANGUAGE="545 310 200,200,200"
 
+# The Start Game label, where the default font writes it, against the missing run's.
+# Fonts intact write it larger, over the same place: the check is for damaged fonts.
+LABEL="140x16+470+156"
+expect_label()
+{
+    local name=$1
+    e2e_shot "$name-menu-label"
+    convert "$shots/$name-menu-label.png" -crop "$LABEL" +repage "$copy.label.png"
+    if [ "$kind" = missing ]; then
+        mv "$copy.label.png" "$copy.missing-label.png"
+    elif [ -f "$copy.missing-label.png" ] &&
+        [ "$(compare -metric AE "$copy.label.png" "$copy.missing-label.png" null: 2>&1)" != 0 ]; then
+        e2e_fail "$name-menu-label.png: the Start Game label is not the default font's, as with the fonts missing"
+    fi
+}
+
 tour()
 {
     local name=$1 screen
@@ -111,6 +144,7 @@ tour()
     {
         wait_for "$name-language" 300 fail $LANGUAGE
         hold_until Return "$name-menu" $MENU
+        expect_label "$name"
         hold_until "click 650 200" "$name-game" $GAME
         hold_until Escape "$name-menu" $MENU
         for screen in "360 310" "10 10" "1040 650"; do
@@ -125,7 +159,7 @@ tour()
 }
 
 for case in "$@"; do
-    for kind in missing empty half random; do
+    for kind in $kinds; do
         rm -rf "${copy:?}"/*
         cp -r "$stage"/. "$copy"/
         for file in ${case//,/ }; do

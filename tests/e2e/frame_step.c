@@ -6,11 +6,19 @@
 // reached the X server; SIGCONT lets it run to the next swap. SIGUSR1 switches
 // stepping on and off. GLFW looks up glXSwapBuffers with dlsym, so that is where
 // the swap is wrapped. The game itself is unchanged.
+//
+// With E2E_FRAME_COUNT_FILE set, every swap also writes how many frames the game
+// has presented to that file, as 20 digits and a newline, so a harness can hold an
+// input until the game has shown frames after it.
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 typedef void (*SwapBuffersFunction)(void *display, unsigned long drawable);
 typedef int (*SyncFunction)(void *display, int discard);
@@ -18,6 +26,8 @@ typedef void *(*DlsymFunction)(void *handle, const char *name);
 
 static SwapBuffersFunction realSwapBuffers;
 static volatile sig_atomic_t stepping;
+static int countFile = -1;
+static unsigned long long presented;
 
 static void ToggleStepping(int signalNumber)
 {
@@ -28,6 +38,18 @@ static void ToggleStepping(int signalNumber)
 __attribute__((constructor)) static void InstallToggle(void)
 {
     signal(SIGUSR1, ToggleStepping);
+    const char *countPath = getenv("E2E_FRAME_COUNT_FILE");
+    if (countPath != NULL) countFile = open(countPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+// One write of a fixed width at the file's start, so the file never shrinks; a reader
+// that may meet a write halfway reads twice
+static void CountFrame(void)
+{
+    if (countFile < 0) return;
+    char text[32];
+    const int length = snprintf(text, sizeof text, "%020llu\n", ++presented);
+    if (pwrite(countFile, text, (size_t)length, 0) != length) countFile = -1;
 }
 
 static DlsymFunction RealDlsym(void)
@@ -40,6 +62,7 @@ static DlsymFunction RealDlsym(void)
 static void SteppingSwapBuffers(void *display, unsigned long drawable)
 {
     realSwapBuffers(display, drawable);
+    CountFrame();
     if (!stepping) return;
     // The picture must be on the server before the game stops
     SyncFunction sync = (SyncFunction)RealDlsym()(RTLD_DEFAULT, "XSync");

@@ -21,9 +21,18 @@ white_in_banner()
 e2e_start
 if [ "$mode" = et ]; then e2e_choose_language et; else e2e_choose_language en; fi
 e2e_expect_menu "game-menu-$mode"
+# The game's clock starts between the click and its first frame
 game_start=$(date +%s.%N)
 e2e_click 650 200
-sleep 1
+# Stage one's left pillar: the game is up
+for i in $(seq 600); do
+    e2e_expect_running
+    e2e_shot game-first
+    [ "$(e2e_pixel game-first 450 600)" = "$MAROON" ] && break
+    [ "$i" = 600 ] && e2e_fail "no game screen 60 s after clicking Start Game"
+    sleep 0.1
+done
+game_shown=$(date +%s.%N)
 
 if [ "$mode" != timeup ]; then
     language=$mode
@@ -65,32 +74,44 @@ if [ "$mode" != timeup ]; then
     sleep 0.5
     e2e_expect_menu "game-back-$language"
 else
-    # Record from about 160 s in until well after the time-up
-    sleep "$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { print 160 - (now - t0) }')"
+    # Record from about 160 s in until well after the time-up. The game counts its
+    # 180 s from before its first frame showed, so at 150 s after that it still runs
+    sleep "$(awk -v t0="$game_shown" -v now="$(date +%s.%N)" 'BEGIN { t = 150 - (now - t0); print (t > 0 ? t : 0) }')"
     e2e_shot game-late
     e2e_expect_pixel game-late 450 600 "$MAROON"
     late_white=$(white_in_banner game-late)
     recording_start=$(date +%s.%N)
     e2e_record_start timeup
 
-    # "Time's up!" in white over the last picture for two seconds: watch for it
+    # "Time's up!" in white over the last picture for two seconds: watch for it, for
+    # as long as a busy machine may take to show it. Each look grabs only the part of
+    # the window from the pillar to the text, unencoded, so a busy machine's looks
+    # stay well inside those two seconds
     seen=
-    while awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { exit !(now - t0 < 192) }'; do
-        e2e_shot game-timeup
-        white=$(white_in_banner game-timeup)
+    while awk -v t0="$game_shown" -v now="$(date +%s.%N)" 'BEGIN { exit !(now - t0 < 240) }'; do
+        e2e_expect_running
+        import -display "$DISPLAY" -window "$E2E_WINDOW" -crop 651x301+450+305 +repage "$E2E_WORK/look.miff" 2>/dev/null ||
+            continue
+        white=$(convert "$E2E_WORK/look.miff" -crop 360x60+290+0 +repage -fill black +opaque white \
+            -format '%[fx:int(mean*w*h)]' info:)
         if [ "$white" -gt $((late_white + 300)) ]; then
             seen=$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - t0 }')
             break
         fi
-        sleep 0.2
     done
-    [ -n "$seen" ] || e2e_fail "no \"Time's up!\" on screen"
-    e2e_expect_pixel game-timeup 450 600 "$MAROON"
+    [ -n "$seen" ] || e2e_fail "no \"Time's up!\" on screen 240 s after the game showed"
+    convert "$E2E_WORK/look.miff" "$E2E_SHOTS/game-timeup.png"
+    # Over the game's last picture: the pillar, at (450, 600) in the window
+    pillar=$(convert "$E2E_WORK/look.miff" -format '%[fx:int(255*p{0,295}.r)],%[fx:int(255*p{0,295}.g)],%[fx:int(255*p{0,295}.b)]' info:)
+    [ "$pillar" = "$MAROON" ] || e2e_fail "game-timeup.png at (0, 295) is $pillar, expected the pillar's $MAROON"
     echo "time-up text seen $seen s into the game ($white white pixels in its place, $late_white before)"
 
-    sleep "$(awk -v r="$recording_start" -v now="$(date +%s.%N)" 'BEGIN { print 34 - (now - r) }')"
-    e2e_record_stop
+    # The menu back, and the recording 8 s past the text: the null sink plays in real
+    # time, so the recording's length is the sound's own clock
     e2e_expect_menu game-timeup-menu
+    recorded_until=$(awk -v t0="$game_start" -v r="$recording_start" -v s="$seen" 'BEGIN { print s - (r - t0) + 8 }')
+    e2e_recorded "$recorded_until"
+    e2e_record_stop
 
     # The game music up to the time-up, then the death sound alone (the music has
     # stopped): the loudest 1.2 s near the moment the text was seen, which came

@@ -12,12 +12,13 @@
 #   unplug:   the pad pulled out in a game and plugged back in
 # The pad is loaded after the frame-stepping preload, which stays idle here: the
 # two must work together, as a scenario may step the frames of a padded game.
-# Usage: gamepad_e2e.sh STAGE_DIR SHOT_DIR VIRTUAL_PAD FRAME_STEP CASE
+# Usage: gamepad_e2e.sh STAGE_DIR SHOT_DIR VIRTUAL_PAD FRAME_STEP SOUND_ONSETS CASE
 . "$(dirname "$0")/harness.sh"
 e2e_setup "$1" "$2"
 VIRTUAL_PAD=$3
 FRAME_STEP=$4
-CASE=$5
+SOUND_ONSETS=$5
+CASE=$6
 LIGHTGRAY=200,200,200
 MAROON=190,33,55
 BLACK=0,0,0
@@ -160,6 +161,14 @@ sound_bursts()
         END { printf "%d %.2f\n", bursts, longest / 100 }'
 }
 
+# How many times the jump sound starts in the last recording (tests/e2e/sound_onsets.c)
+jump_sound_starts()
+{
+    sox "$E2E_STAGE/sfx/362328__kelmo__platform-jump.mp3" -r 44100 -c 1 -t f32 "$E2E_WORK/jump.f32"
+    sox "$E2E_RECORDING" -c 1 -t f32 "$E2E_WORK/recording.f32"
+    "$SOUND_ONSETS" "$E2E_WORK/jump.f32" "$E2E_WORK/recording.f32" | wc -l
+}
+
 case $CASE in
 language)
     pad_start
@@ -197,8 +206,10 @@ game)
     expect_game pad-game
     start=$(player pad-game-start)
 
-    # The D-pad walks both ways
-    mapfile -t steps < <(held right 60)
+    # The D-pad walks both ways. The game moves by time, at most 1/30 s a frame: 20
+    # frames are 67 px at 60 frames a second and 133 px on a busy machine, short of
+    # the pillar the player would hide behind
+    mapfile -t steps < <(held right 20)
     pad "${steps[@]}"
     walked=$(player pad-walked-right)
     moved "$start" "$walked" right "D-pad right"
@@ -266,7 +277,9 @@ game)
 
     # Three presses of A, three jumps, each heard once. The second holds A for about
     # half a second, longer than the sound and shorter than the jump (both run on
-    # the clock, not on frames); the sound must not start again while A is held
+    # the clock, not on frames); the sound must not start again while A is held.
+    # A busy machine's starved audio may stretch a sound or split it, so it is the
+    # sound's starts that are counted
     e2e_record_start jumps
     for jump in 1 2 3; do
         if [ "$jump" = 2 ]; then
@@ -286,9 +299,9 @@ game)
     e2e_record_stop
     cp "$E2E_RECORDING" "$E2E_SHOTS/pad-jumps.wav"
     read -r bursts longest <<<"$(sound_bursts)"
-    echo "three jumps with the pad: $bursts bursts of sound, the longest $longest s"
-    [ "$bursts" = 3 ] || e2e_fail "three jumps made $bursts bursts of sound, expected 3"
-    awk -v l="$longest" 'BEGIN { exit !(l < 0.5) }' || e2e_fail "a jump sounded for $longest s, longer than one jump sound"
+    starts=$(jump_sound_starts)
+    echo "three jumps with the pad: the jump sound started $starts times, in $bursts bursts of sound (the longest $longest s)"
+    [ "$starts" = 3 ] || e2e_fail "three jumps started the jump sound $starts times, expected 3"
 
     e2e_key Escape
     e2e_expect_menu pad-game-left

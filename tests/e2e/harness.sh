@@ -5,6 +5,8 @@
 # Usage in a scenario: e2e_setup STAGE_DIR SHOT_DIR; e2e_start; ...; e2e_finish
 
 set -eu
+# The scenario's arguments after the two directories, which name it
+E2E_ARGUMENTS=("${@:3}")
 
 E2E_SCREEN_WIDTH=1920
 E2E_SCREEN_HEIGHT=1080
@@ -19,8 +21,28 @@ e2e_fail()
     exit 1
 }
 
+# A scenario's pictures carry a mark, NAME.png.failed, from its start until it
+# passes, so nothing compares a picture from a scenario that failed (tests/docs);
+# the pictures its last run took are marked before it takes them again.
+e2e_mark_shots()
+{
+    local status=$1 name
+    [ -n "${E2E_SCENARIO:-}" ] || return 0
+    if [ "$status" = 0 ]; then
+        sort -u "$E2E_SHOTS/.taken-$E2E_SCENARIO.new" 2>/dev/null >"$E2E_SHOTS/.taken-$E2E_SCENARIO" || true
+        while read -r name; do rm -f "$E2E_SHOTS/$name.png.failed"; done <"$E2E_SHOTS/.taken-$E2E_SCENARIO"
+    else
+        cat "$E2E_SHOTS/.taken-$E2E_SCENARIO.new" 2>/dev/null >>"$E2E_SHOTS/.taken-$E2E_SCENARIO" || true
+        while read -r name; do
+            echo "$E2E_SCENARIO failed" >"$E2E_SHOTS/$name.png.failed"
+        done <"$E2E_SHOTS/.taken-$E2E_SCENARIO"
+    fi
+    rm -f "$E2E_SHOTS/.taken-$E2E_SCENARIO.new"
+}
+
 e2e_cleanup()
 {
+    e2e_mark_shots $?
     [ -n "${E2E_RECORDER:-}" ] && kill "$E2E_RECORDER" 2>/dev/null || true
     [ -n "${E2E_GAME:-}" ] && kill -9 "$E2E_GAME" 2>/dev/null || true
     [ -n "${E2E_PULSE:-}" ] && kill "$E2E_PULSE" 2>/dev/null || true
@@ -35,7 +57,21 @@ e2e_setup()
     E2E_SHOTS=$2
     mkdir -p "$E2E_SHOTS"
     E2E_WORK=$(mktemp -d /tmp/halvora-e2e.XXXXXX)
-    trap e2e_cleanup EXIT INT TERM
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM
+    # The scenario: its script and arguments after the two directories
+    local name argument
+    E2E_SCENARIO=$(basename "$0" .sh)
+    for argument in "${E2E_ARGUMENTS[@]}"; do
+        # Libraries and programs passed in say nothing of the scenario
+        [ -e "$argument" ] || E2E_SCENARIO+=-$(echo "$argument" | tr -c 'A-Za-z0-9._\n-' _)
+    done
+    : >"$E2E_SHOTS/.taken-$E2E_SCENARIO.new"
+    if [ -f "$E2E_SHOTS/.taken-$E2E_SCENARIO" ]; then
+        while read -r name; do
+            echo "$E2E_SCENARIO has not finished" >"$E2E_SHOTS/$name.png.failed"
+        done <"$E2E_SHOTS/.taken-$E2E_SCENARIO"
+    fi
 
     # Xvfb picks a free display number itself and reports it, so parallel runs
     # (even from other root directories sharing the abstract socket space) never collide
@@ -96,10 +132,70 @@ e2e_await_first_screen()
     e2e_fail "the language screen did not show within 30 s"
 }
 
+# The game runs with the frame-step preload (tests/e2e/frame_step.c; the tests name it
+# in E2E_FRAME_STEP), which counts the frames it presents into $E2E_FRAME_COUNT.
+# Prints the LD_PRELOAD to start it with: the caller's, the preload added.
+e2e_preload()
+{
+    [ -n "${E2E_FRAME_STEP:-}" ] || e2e_fail "E2E_FRAME_STEP names no frame-step library"
+    case ":${LD_PRELOAD:-}:" in
+    *":$E2E_FRAME_STEP:"*) echo "$LD_PRELOAD" ;;
+    *) echo "$E2E_FRAME_STEP${LD_PRELOAD:+:$LD_PRELOAD}" ;;
+    esac
+}
+
+# How many frames the game has presented: read twice, so a read that met the
+# preload's write halfway is not taken.
+e2e_frames()
+{
+    local first= second=
+    while :; do
+        read -r first <"$E2E_FRAME_COUNT" 2>/dev/null || first=0
+        read -r second <"$E2E_FRAME_COUNT" 2>/dev/null || second=0
+        [ "$first" = "$second" ] && break
+    done
+    echo $((10#${first:-0}))
+}
+
+# Waits until the game has presented two frames after this call: its events were
+# polled at least once since, and a frame drawn from them is up. A game that has
+# ended presents no more; what follows tells whether it should have. Without a
+# frame for 60 s it fails, naming WHAT was waiting.
+# raylib loses a press and a release that arrive within one poll, and on a busy
+# machine one frame can take longer than any fixed hold.
+e2e_frames_after()
+{
+    local what=$1 start now last end
+    if [ -z "${E2E_FRAME_COUNT:-}" ]; then
+        # A game started by other means (the bench's probe) is not counted
+        sleep 0.25
+        return 0
+    fi
+    start=$(e2e_frames)
+    last=$start
+    end=$(($(date +%s) + 60))
+    while kill -0 "$E2E_GAME" 2>/dev/null; do
+        now=$(e2e_frames)
+        [ "$now" -ge $((start + 2)) ] && return 0
+        if [ "$now" != "$last" ]; then
+            last=$now
+            end=$(($(date +%s) + 60))
+        fi
+        [ "$(date +%s)" -lt "$end" ] || e2e_fail "the game presented no frame for 60 s after $what (frame $now)"
+        sleep 0.02
+    done
+}
+
 # Starts the game in its run-time tree and waits for its window.
 e2e_start()
 {
-    (cd "$E2E_STAGE" && exec ./halvora) >"$E2E_WORK/game.log" 2>&1 &
+    local preload
+    preload=$(e2e_preload)
+    E2E_FRAME_COUNT="$E2E_WORK/frames"
+    rm -f "$E2E_FRAME_COUNT"
+    rm -f "$E2E_FRAME_COUNT"
+    (cd "$E2E_STAGE" && LD_PRELOAD="$preload" E2E_FRAME_COUNT_FILE="$E2E_FRAME_COUNT" exec ./halvora) \
+        >"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME=$!
     E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no game window"
     [ -n "$E2E_WINDOW" ] || e2e_fail "no game window"
@@ -110,46 +206,52 @@ e2e_start()
 # waits for its window: e2e_start_command DIR COMMAND [ARGUMENT...].
 e2e_start_command()
 {
-    local dir=$1
+    local dir=$1 preload
     shift
-    (cd "$dir" && exec "$@") >"$E2E_WORK/game.log" 2>&1 &
+    preload=$(e2e_preload)
+    E2E_FRAME_COUNT="$E2E_WORK/frames"
+    rm -f "$E2E_FRAME_COUNT"
+    (cd "$dir" && LD_PRELOAD="$preload" E2E_FRAME_COUNT_FILE="$E2E_FRAME_COUNT" exec "$@") >"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME=$!
     E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no game window"
     [ -n "$E2E_WINDOW" ] || e2e_fail "no game window"
     e2e_await_first_screen
 }
 
-# Holds a key long enough for the game to see it in a frame, then lets it go.
+# A key pressed and let go, each held until the game has presented frames after it.
 e2e_key()
 {
     xdotool keydown "$1"
-    sleep 0.15
+    e2e_frames_after "pressing $1"
     xdotool keyup "$1"
-    sleep 0.25
+    e2e_frames_after "letting $1 go"
 }
 
+# A key held for at least SECONDS: e2e_key_hold KEY SECONDS.
 e2e_key_hold()
 {
     xdotool keydown "$1"
+    e2e_frames_after "pressing $1"
     sleep "$2"
     xdotool keyup "$1"
-    sleep 0.25
+    e2e_frames_after "letting $1 go"
 }
 
-# A left click at window coordinates.
+# A left click at window coordinates, the pointer there for frames before the press.
 e2e_click()
 {
     xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
-    sleep 0.1
+    e2e_frames_after "moving the pointer to ($1, $2)"
     xdotool mousedown 1
-    sleep 0.15
+    e2e_frames_after "pressing the button at ($1, $2)"
     xdotool mouseup 1
-    sleep 0.4
+    e2e_frames_after "letting the button go at ($1, $2)"
 }
 
 # Screenshot of the game's window (the whole screen in fullscreen) to $E2E_SHOTS/NAME.png.
 e2e_shot()
 {
+    [ -z "${E2E_SCENARIO:-}" ] || echo "$1" >>"$E2E_SHOTS/.taken-$E2E_SCENARIO.new"
     import -display "$DISPLAY" -window "$E2E_WINDOW" "$E2E_SHOTS/$1.png" 2>/dev/null || e2e_fail "screenshot $1"
 }
 
@@ -251,6 +353,19 @@ e2e_record_start()
         sleep 0.05
     done
     e2e_fail "no samples recorded from the null sink within 10 s"
+}
+
+# Waits until the recording holds SECONDS of sound (44.1 kHz, two 16-bit channels).
+e2e_recorded()
+{
+    local i bytes
+    bytes=$(awk -v s="$1" 'BEGIN { printf "%d", 44 + s * 44100 * 4 }')
+    for i in $(seq 1200); do
+        [ "$(stat -c %s "$E2E_RECORDING")" -ge "$bytes" ] && return 0
+        kill -0 "$E2E_RECORDER" 2>/dev/null || e2e_fail "parec ended before $1 s were recorded"
+        sleep 0.05
+    done
+    e2e_fail "the recording did not reach $1 s within 60 s"
 }
 
 e2e_record_stop()

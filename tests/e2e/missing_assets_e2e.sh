@@ -6,7 +6,7 @@
 empty=$(mktemp -d /tmp/halvora-empty.XXXXXX)
 cp "$1/halvora" "$empty/"
 e2e_setup "$empty" "$2"
-trap 'e2e_cleanup; rm -rf "$empty"' EXIT INT TERM
+trap 'e2e_cleanup; rm -rf "$empty"' EXIT
 
 e2e_start
 e2e_shot missing-language

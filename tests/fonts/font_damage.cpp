@@ -9,8 +9,14 @@
 // "mutate" instead takes the double's small font and changes a few of its bytes at
 // random, COUNT times over: whatever the check lets through must load cleanly too.
 //
+// "few-glyphs" writes the small font cut down to four narrow glyphs, the space among
+// them: raylib packs it into an atlas shorter than the space glyph, which it makes as
+// tall as the font size, and then reads rows past the atlas. The file is kept as a
+// regression case (tests/fuzz/regressions/font).
+//
 // Usage: font_damage checked|unchecked[-DAMAGE] SIZE WORKDIR FONT...
 //        font_damage mutate SIZE WORKDIR COUNT
+//        font_damage few-glyphs FILE
 // In checked mode it fails unless every intact font loads and every damaged one is
 // refused. "unchecked-half" and the like try one damage alone, since the loader may
 // crash on it.
@@ -103,10 +109,32 @@ int LoadMutants(const std::string &work, int size, int count)
     return accepted;
 }
 
+// The small font with glyph 1 two pixels wide at 72 px, a narrow space, and only
+// " Hal" in its character map.
+std::vector<unsigned char> FewGlyphs()
+{
+    std::vector<unsigned char> font = fake::TinyFont();
+    const size_t glyph = fake::TableOffset(font, "glyf");
+    fake::PutU16(font, glyph + 6, 120); // the box's right edge
+    fake::PutU16(font, glyph + 20, 20); // the x steps of the square's points
+    fake::PutU16(font, glyph + 24, static_cast<uint16_t>(-20));
+    fake::PutU16(font, fake::TableOffset(font, "hmtx") + 4, 50); // the space's advance
+    const size_t glyphArray = fake::TableOffset(font, "cmap") + 12 + 32;
+    for (int codepoint = 32; codepoint < 32 + CODEPOINTS; codepoint++) {
+        const bool kept = codepoint == ' ' || codepoint == 'H' || codepoint == 'a' || codepoint == 'l';
+        fake::PutU16(font, glyphArray + 2 * (codepoint - 32), kept ? 1 : 0);
+    }
+    return font;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "few-glyphs") == 0) {
+        const std::vector<unsigned char> font = FewGlyphs();
+        return SaveFileData(argv[2], const_cast<unsigned char *>(font.data()), static_cast<int>(font.size())) ? 0 : 2;
+    }
     if (argc < 5) {
         std::fprintf(stderr, "usage: %s checked|unchecked[-DAMAGE] SIZE WORKDIR FONT...\n", argv[0]);
         return 2;

@@ -128,9 +128,21 @@ TEST(FontCheckTest, DamageTable)
              for (int i = 0; i < CODEPOINTS; i++) fake::PutU16(f, GlyphArray(f) + 2 * i, 0);
          },
          false},
-        {"one of our code points",
+        // A font of a few glyphs: the menu would write no word, and raylib packs such a
+        // font into an atlas shorter than its space glyph and reads past it
+        {"only the space",
          [](Bytes &f) {
              for (int i = 1; i < CODEPOINTS; i++) fake::PutU16(f, GlyphArray(f) + 2 * i, 0);
+         },
+         false},
+        {"no 'ü'", [](Bytes &f) { fake::PutU16(f, GlyphArray(f) + 2 * (0xfc - 32), 0); }, false},
+        {"no '9'", [](Bytes &f) { fake::PutU16(f, GlyphArray(f) + 2 * ('9' - 32), 0); }, false},
+        {"no 'J', which only the exit question has",
+         [](Bytes &f) { fake::PutU16(f, GlyphArray(f) + 2 * ('J' - 32), 0); }, false},
+        // Letters no text uses may be missing
+        {"no '#', 'Q', 'q', 'Ä' or 'Ā'",
+         [](Bytes &f) {
+             for (int c : {int('#'), int('Q'), int('q'), 0xc4, 0x100}) fake::PutU16(f, GlyphArray(f) + 2 * (c - 32), 0);
          },
          true},
     };

@@ -28,9 +28,11 @@ constexpr const char *MENU_MUSIC_FILE = "muusika/esialgne.mp3";
 // Offsets into fake::TinyWave(): the format chunk's fields, the data chunk's size
 constexpr size_t FORMAT = 20;
 constexpr size_t CHANNELS = 22;
+constexpr size_t SAMPLE_RATE = 24;
 constexpr size_t BLOCK_ALIGN = 32;
 constexpr size_t BITS = 34;
 constexpr size_t DATA_SIZE = 40;
+constexpr size_t SAMPLES = 44;
 
 void PutLE(Bytes &bytes, size_t at, uint32_t value, int length)
 {
@@ -76,6 +78,54 @@ TEST(SoundCheckTest, WaveTable)
              PutLE(w, BITS, 32, 2);
          },
          true},
+        // A NaN sample reaches dr_wav's float-to-integer cast, undefined for it
+        {"32-bit float, one NaN sample",
+         [](Bytes &w) {
+             PutLE(w, FORMAT, 3, 2);
+             PutLE(w, BLOCK_ALIGN, 4, 2);
+             PutLE(w, BITS, 32, 2);
+             PutLE(w, SAMPLES + 40, 0x7fc00001, 4);
+         },
+         false},
+        {"64-bit float, one NaN sample",
+         [](Bytes &w) {
+             PutLE(w, FORMAT, 3, 2);
+             PutLE(w, BLOCK_ALIGN, 8, 2);
+             PutLE(w, BITS, 64, 2);
+             PutLE(w, SAMPLES + 100, 0x7ff80000, 4);
+         },
+         false},
+        // dr_wav clamps infinities to full scale
+        {"32-bit float, infinite samples",
+         [](Bytes &w) {
+             PutLE(w, FORMAT, 3, 2);
+             PutLE(w, BLOCK_ALIGN, 4, 2);
+             PutLE(w, BITS, 32, 2);
+             PutLE(w, SAMPLES, 0x7f800000, 4);
+             PutLE(w, SAMPLES + 4, 0xff800000, 4);
+         },
+         true},
+        // The death sound claiming 5 Hz: raylib's conversion to the device's rate
+        // stretches it past the buffer it sizes in 32 bits
+        {"5 Hz", [](Bytes &w) { PutLE(w, SAMPLE_RATE, 5, 4); }, false},
+        {"3999 Hz", [](Bytes &w) { PutLE(w, SAMPLE_RATE, 3999, 4); }, false},
+        {"4000 Hz", [](Bytes &w) { PutLE(w, SAMPLE_RATE, 4000, 4); }, true},
+        {"384000 Hz", [](Bytes &w) { PutLE(w, SAMPLE_RATE, 384000, 4); }, true},
+        {"384001 Hz", [](Bytes &w) { PutLE(w, SAMPLE_RATE, 384001, 4); }, false},
+        // At a device's highest rate, 384 kHz, 20 minutes at 4 kHz are 3.7 GB converted;
+        // 24 minutes no longer fit the 4 GiB that raylib's 32-bit size holds
+        {"20 minutes at 4 kHz",
+         [](Bytes &w) {
+             w = fake::TinyWave(20 * 60 * 4000);
+             PutLE(w, SAMPLE_RATE, 4000, 4);
+         },
+         true},
+        {"24 minutes at 4 kHz",
+         [](Bytes &w) {
+             w = fake::TinyWave(24 * 60 * 4000);
+             PutLE(w, SAMPLE_RATE, 4000, 4);
+         },
+         false},
         // A chunk before the format is passed over; a format after the data is not read
         {"data before the format",
          [](Bytes &w) {

@@ -8,7 +8,7 @@
 build=$1
 e2e_setup "$build/stage" "$2"
 prefix=$(mktemp -d /tmp/halvora-prefix.XXXXXX)
-trap 'e2e_cleanup; rm -rf "$prefix"' EXIT INT TERM
+trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" || e2e_fail "install: $(cat "$E2E_WORK/install.log")"
 launcher=$prefix/bin/halvora
 
@@ -49,8 +49,12 @@ entry=$prefix/share/applications/halvora.desktop
 desktop-file-validate "$entry" || e2e_fail "desktop-file-validate $entry"
 home=$E2E_WORK/home
 mkdir "$home"
+# The frame-step preload rides along, so the harness can count the game's frames
+E2E_FRAME_COUNT=$E2E_WORK/frames
+rm -f "$E2E_FRAME_COUNT"
 (cd "$home" && env -i HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" PULSE_SERVER="$PULSE_SERVER" \
-    PATH=/usr/local/bin:/usr/bin:/bin gio launch "$entry") >"$E2E_WORK/gio.log" 2>&1 ||
+    PATH=/usr/local/bin:/usr/bin:/bin LD_PRELOAD="$E2E_FRAME_STEP" E2E_FRAME_COUNT_FILE="$E2E_FRAME_COUNT" \
+    gio launch "$entry") >"$E2E_WORK/gio.log" 2>&1 ||
     e2e_fail "gio launch: $(cat "$E2E_WORK/gio.log")"
 E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no window from the desktop entry"
 # Not a child of this shell: watched through its window's process id
