@@ -352,9 +352,18 @@ export function PauseText(shot) {
     return white;
 }
 
-// The page says the program has ended (after J or A in the exit confirmation)
-export async function WaitForEnd(page) {
+// The box the page shows the picture in
+export const ScreenBox = (page) => page.$eval('#screen', (box) => {
+    const rect = box.getBoundingClientRect();
+    return [rect.left, rect.top, rect.right, rect.bottom];
+});
+
+// The page says the program has ended (after J or A in the exit confirmation), in
+// the box the picture had before: box, taken before the answer
+export async function WaitForEnd(page, box) {
     await page.waitForFunction(
         () => !document.getElementById('cover').hidden &&
             document.getElementById('start').textContent === 'Halvora has ended', { timeout: 30000 });
+    const after = await ScreenBox(page);
+    if (after.join() !== box.join()) fail(`the page ended in a box at ${after}, the picture's was at ${box}`);
 }
