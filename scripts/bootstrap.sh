@@ -9,7 +9,8 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DEPS="$ROOT/.deps"
 PREFIX="$DEPS/prefix"
-STAMP="$PREFIX/.halvora-raylib-6.0-glfw-3.4-v2-hardened"
+# The build is redone whenever the pinned sources or this script change
+STAMP="$PREFIX/.halvora-$(cat "$ROOT/scripts/sources.sha256" "$0" | sha256sum | cut -c1-16)"
 
 # Building the game and its run-time tree, and playing it: the compiler, the
 # headers raylib and GLFW build against, the sound and OpenGL libraries they open
@@ -70,12 +71,13 @@ if [ -f "$STAMP" ]; then
     exit 0
 fi
 
-# The sources, fetched with a private apt state from the machine's own mirror
+# The pinned sources, fetched with a private apt state from the machine's own mirror
 rm -rf "$DEPS/build"
-"$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3/trixie raylib/unstable
+rm -f "$PREFIX"/.halvora-*
+"$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3 raylib
 
-glfwsrc=$(ls -d "$DEPS"/src/glfw3-3.4*/ | head -n 1)
-raysrc=$(ls -d "$DEPS"/src/raylib-6.0*/ | head -n 1)
+glfwsrc=$(ls -d "$DEPS"/src/glfw3-*/)
+raysrc=$(ls -d "$DEPS"/src/raylib-*/)
 jobs=$(nproc)
 
 # Debian's hardening flags, so the parsers of untrusted asset bytes are built like

@@ -1,38 +1,89 @@
 #!/bin/sh
-# Fetches Debian source packages with a private apt state, so the machine's own
-# apt configuration stays as it is. The mirror is the one this machine already
-# uses for Debian's main archive.
-# Usage: debian-source.sh APT_STATE_DIR SOURCE_DIR PACKAGE/SUITE...
+# Fetches the pinned Debian source packages (scripts/sources.sha256) and unpacks
+# them, with a private apt state, so the machine's own apt configuration stays as
+# it is. The mirror is the one this machine already uses for Debian's main
+# archive; each version is looked for in every suite that may still carry it.
+# Every file is checked against its pinned SHA-256 before anything is unpacked;
+# files already in SOURCE_DIR (put there by hand once no suite carries them) are
+# checked the same way and not fetched again.
+# Usage: debian-source.sh APT_STATE_DIR SOURCE_DIR PACKAGE...
 set -eu
 
 APTDIR=$1
 SRCDIR=$2
 shift 2
+PINS="$(cd "$(dirname "$0")" && pwd)/sources.sha256"
+SUITES="unstable forky trixie"
 
-mirror=$(
+# The pinned files of a package: "SHA-256  name" lines
+pinned()
+{
+    grep -v '^#' "$PINS" | awk -v prefix="$1_" 'index($2, prefix) == 1'
+}
+
+mirror()
+{
     {
         cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
             sed -n 's/^deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]].*/\3/p'
         cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n'
     } | grep -v -e security -e '^$' | grep '/debian/\?$' | head -n 1
-)
-if [ -z "$mirror" ]; then
-    echo "debian-source: no Debian mirror found in the apt configuration" >&2
-    exit 1
-fi
+}
 
-rm -rf "$APTDIR" "$SRCDIR"
-mkdir -p "$APTDIR/lists/partial" "$APTDIR/cache/archives/partial" "$SRCDIR"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-cat > "$APTDIR/sources.list" <<LIST
-deb-src [signed-by=$keyring] $mirror unstable main
-deb-src [signed-by=$keyring] $mirror trixie main
-LIST
-packages="$*"
-set -- -o Dir::Etc::SourceList="$APTDIR/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-    -o Dir::State="$APTDIR" -o Dir::State::Lists="$APTDIR/lists" \
-    -o Dir::Cache="$APTDIR/cache" -o Dir::State::status=/var/lib/dpkg/status \
-    -o APT::Sandbox::User=root -o Acquire::Languages=none
-apt-get "$@" -q update
-# shellcheck disable=SC2086
-(cd "$SRCDIR" && apt-get "$@" -q source $packages)
+# apt-get with the private state
+private_apt()
+{
+    apt-get -o Dir::Etc::SourceList="$APTDIR/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+        -o Dir::State="$APTDIR" -o Dir::State::Lists="$APTDIR/lists" \
+        -o Dir::Cache="$APTDIR/cache" -o Dir::State::status=/var/lib/dpkg/status \
+        -o APT::Sandbox::User=root -o Acquire::Languages=none "$@"
+}
+
+# The source lists of every suite, fetched once, when a file is to be fetched
+updated=
+update()
+{
+    [ -z "$updated" ] || return 0
+    url=$(mirror)
+    if [ -z "$url" ]; then
+        echo "debian-source: no Debian mirror found in the apt configuration" >&2
+        exit 1
+    fi
+    rm -rf "$APTDIR"
+    mkdir -p "$APTDIR/lists/partial" "$APTDIR/cache/archives/partial"
+    for suite in $SUITES; do
+        echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $url $suite main"
+    done >"$APTDIR/sources.list"
+    private_apt -q update
+    updated=yes
+}
+
+mkdir -p "$SRCDIR"
+cd "$SRCDIR"
+for package in "$@"; do
+    pins=$(pinned "$package")
+    if [ -z "$pins" ]; then
+        echo "debian-source: $package has no pin in $PINS" >&2
+        exit 1
+    fi
+    dsc=$(echo "$pins" | awk '$2 ~ /\.dsc$/ { print $2 }')
+    version=${dsc#"${package}"_}
+    version=${version%.dsc}
+    files=$(echo "$pins" | awk '{ printf "%s%s", sep, $2; sep = " " }')
+    missing=$(echo "$pins" | while read -r _ name; do [ -f "$name" ] || echo "$name"; done)
+    if [ -n "$missing" ]; then
+        update
+    fi
+    if [ -n "$missing" ] && ! private_apt -q --download-only source "$package=$version" >fetch.log 2>&1; then
+        echo "debian-source: $package $version is in none of the suites $SUITES on this machine's mirror (apt's answer is in $SRCDIR/fetch.log): put $files into $SRCDIR, where they are checked against $PINS, or move the pin to a version the mirror carries" >&2
+        exit 1
+    fi
+    bad=$(echo "$pins" | sha256sum -c 2>/dev/null | sed -n 's/: FAILED.*$//p' | tr '\n' ' ')
+    if [ -n "$bad" ]; then
+        echo "debian-source: refusing ${bad% }: not the file pinned in $PINS" >&2
+        exit 1
+    fi
+    # Checked above, against the pins, which hold the .dsc's own checksums too
+    rm -rf "$package-"*/
+    dpkg-source --no-check -x "$dsc" >/dev/null
+done

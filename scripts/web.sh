@@ -11,7 +11,10 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WEBDEPS="$ROOT/.deps/web"
 PREFIX="$WEBDEPS/prefix"
-STAMP="$PREFIX/.halvora-raylib-6.0-web-v1"
+# raylib for the web is rebuilt whenever the pinned sources, the GLFW compatibility
+# files baked into it or this script change
+STAMP="$PREFIX/.halvora-$(cat "$ROOT/scripts/sources.sha256" "$ROOT/web/glfw_compat.c" "$ROOT/web/glfw_compat.h" "$0" |
+    sha256sum | cut -c1-16)"
 
 PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils make cmake
@@ -39,8 +42,8 @@ if [ -n "$missing" ]; then
     echo "web: installing$missing"
     # apt may be busy with another install for a moment
     for attempt in 1 2 3 4 5 6; do
+        # shellcheck disable=SC2086
         if $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-            # shellcheck disable=SC2086
             $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing; then
             break
         fi
@@ -56,8 +59,8 @@ export NODE_PATH
 (cd "$ROOT/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 
 if [ ! -f "$STAMP" ]; then
-    "$ROOT/scripts/debian-source.sh" "$WEBDEPS/apt" "$WEBDEPS/src" raylib/unstable
-    raysrc=$(ls -d "$WEBDEPS"/src/raylib-6.0*/ | head -n 1)
+    "$ROOT/scripts/debian-source.sh" "$WEBDEPS/apt" "$WEBDEPS/src" raylib
+    raysrc=$(ls -d "$WEBDEPS"/src/raylib-*/)
     rm -rf "$WEBDEPS/build" "$PREFIX"
 
     # emscripten's GLFW port is 3.2: two 3.3 functions that raylib calls are
