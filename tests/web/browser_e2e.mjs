@@ -314,7 +314,7 @@ async function WaitForMode(full, seconds) {
     const state = () => {
         const canvas = document.getElementById('canvas');
         return {
-            fullscreen: document.fullscreenElement === document.getElementById('stage'),
+            fullscreen: document.fullscreenElement === document.getElementById('screen'),
             // In fullscreen the window manager gives the window the whole screen a moment later
             view: [window.innerWidth, window.innerHeight],
             screen: [screen.width, screen.height],

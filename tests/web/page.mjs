@@ -250,7 +250,7 @@ async function WholeCanvas(page, name, size, rect) {
             zoom: window.visualViewport ? window.visualViewport.scale : 1,
             touch: root.classList.contains('touch'),
             // The page's own cover over the canvas, before Play, is no other element
-            covered: corners.filter(([x, y]) => !canvas.parentNode.contains(document.elementFromPoint(x, y))).length,
+            covered: corners.filter(([x, y]) => !document.getElementById('screen').contains(document.elementFromPoint(x, y))).length,
         };
     });
     const [left, top, right, bottom] = seen.rect;
