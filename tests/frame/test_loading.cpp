@@ -39,6 +39,14 @@ void PutLE(Bytes &bytes, size_t at, uint32_t value, int length)
     for (int i = 0; i < length; i++) bytes.at(at + i) = static_cast<unsigned char>(value >> (8 * i));
 }
 
+// A WAV's format fields set to IEEE float samples of the given width
+void PutFloatFormat(Bytes &bytes, uint32_t bits)
+{
+    PutLE(bytes, FORMAT, 3, 2);
+    PutLE(bytes, BLOCK_ALIGN, bits / 8, 2);
+    PutLE(bytes, BITS, bits, 2);
+}
+
 struct WaveCase {
     const char *name;
     std::function<void(Bytes &)> damage;
@@ -71,36 +79,24 @@ TEST(SoundCheckTest, WaveTable)
         {"block align not channels x bits", [](Bytes &w) { PutLE(w, BLOCK_ALIGN, 4, 2); }, false},
         {"no channels", [](Bytes &w) { PutLE(w, CHANNELS, 0, 2); }, false},
         {"12-bit samples", [](Bytes &w) { PutLE(w, BITS, 12, 2); }, false},
-        {"32-bit float",
-         [](Bytes &w) {
-             PutLE(w, FORMAT, 3, 2);
-             PutLE(w, BLOCK_ALIGN, 4, 2);
-             PutLE(w, BITS, 32, 2);
-         },
-         true},
+        {"32-bit float", [](Bytes &w) { PutFloatFormat(w, 32); }, true},
         // A NaN sample reaches dr_wav's float-to-integer cast, undefined for it
         {"32-bit float, one NaN sample",
          [](Bytes &w) {
-             PutLE(w, FORMAT, 3, 2);
-             PutLE(w, BLOCK_ALIGN, 4, 2);
-             PutLE(w, BITS, 32, 2);
+             PutFloatFormat(w, 32);
              PutLE(w, SAMPLES + 40, 0x7fc00001, 4);
          },
          false},
         {"64-bit float, one NaN sample",
          [](Bytes &w) {
-             PutLE(w, FORMAT, 3, 2);
-             PutLE(w, BLOCK_ALIGN, 8, 2);
-             PutLE(w, BITS, 64, 2);
+             PutFloatFormat(w, 64);
              PutLE(w, SAMPLES + 100, 0x7ff80000, 4);
          },
          false},
         // dr_wav clamps infinities to full scale
         {"32-bit float, infinite samples",
          [](Bytes &w) {
-             PutLE(w, FORMAT, 3, 2);
-             PutLE(w, BLOCK_ALIGN, 4, 2);
-             PutLE(w, BITS, 32, 2);
+             PutFloatFormat(w, 32);
              PutLE(w, SAMPLES, 0x7f800000, 4);
              PutLE(w, SAMPLES + 4, 0xff800000, 4);
          },

@@ -26,7 +26,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
     BLACK, ConfirmCheck, ExpectPixel, ExpectStartGameShown, ExpectWholeCanvas, Frames, IsStageTwo, LIGHTGRAY, LaunchChromium, MAROON, MenuCheck, ORANGE,
-    OpenPage, PageShot, PagePoint, Same, ScreenBox, ServePage, Shot, StageOneCheck, StageTwoCheck, Step, WHITE, WaitForEnd,
+    OpenPage, PageShot, PagePoint, Same, ServePage, Shot, StageOneCheck, StageTwoCheck, Step, WHITE, EndWith,
     WaitForShot, fail, sleep,
 } from './page.mjs';
 
@@ -301,9 +301,7 @@ async function Laptop() {
     await Key('Escape');
     await WaitFor('web-confirm', ConfirmCheck('web-confirm'), 40);
     // J ends the program, which then draws no frame: it is held until the page says so
-    const box = await ScreenBox(page);
-    await page.keyboard.down('j');
-    await WaitForEnd(page, box);
+    await EndWith(page, () => page.keyboard.down('j'));
     await page.keyboard.up('j');
     await PageShot(page, shotDir, 'web-ended');
 }

@@ -11,7 +11,7 @@
 import { mkdirSync } from 'node:fs';
 import {
     ConfirmCheck, ExpectPixel, Frames, LIGHTGRAY, LaunchChromium, MAROON, MenuCheck, OpenPage, PauseText, PlayerTop, PlayerX,
-    Same, ScreenBox, ServePage, Shot, ShotWhen, Step, WaitForEnd, WaitForShot, fail,
+    Same, ServePage, Shot, ShotWhen, Step, EndWith, WaitForShot, fail,
 } from './page.mjs';
 
 const [pageDir, shotDir] = process.argv.slice(2);
@@ -158,9 +158,7 @@ try {
     await Pad('+x', '-x');
     await WaitFor('web-pad-confirm-again', ConfirmCheck('web-pad-confirm-again'), 20);
     // The program ends with A's release and samples the pad no more
-    const box = await ScreenBox(page);
-    await page.evaluate(() => window.virtualPad.give(['+a', '-a']));
-    await WaitForEnd(page, box);
+    await EndWith(page, () => page.evaluate(() => window.virtualPad.give(['+a', '-a'])));
 } catch (error) {
     Step('failed');
     failures.push(error.message);

@@ -353,14 +353,16 @@ export function PauseText(shot) {
 }
 
 // The box the page shows the picture in
-export const ScreenBox = (page) => page.$eval('#screen', (box) => {
+const ScreenBox = (page) => page.$eval('#screen', (box) => {
     const rect = box.getBoundingClientRect();
     return [rect.left, rect.top, rect.right, rect.bottom];
 });
 
-// The page says the program has ended (after J or A in the exit confirmation), in
-// the box the picture had before: box, taken before the answer
-export async function WaitForEnd(page, box) {
+// Answers the exit confirmation with answer(), which ends the program, and waits
+// until the page says so, in the box the picture had before
+export async function EndWith(page, answer) {
+    const box = await ScreenBox(page);
+    await answer();
     await page.waitForFunction(
         () => !document.getElementById('cover').hidden &&
             document.getElementById('start').textContent === 'Halvora has ended', { timeout: 30000 });

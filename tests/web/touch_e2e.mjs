@@ -14,7 +14,7 @@
 import { mkdirSync } from 'node:fs';
 import {
     ConfirmCheck, ExpectStartGameShown, ExpectWholeCanvas, Frames, IsStageTwo, LaunchChromium, MenuCheck, OpenPage, PageShot, PagePoint,
-    PauseText, PlayerTop, PlayerX, ScreenBox, ServePage, Shot, ShotsAfter, StageOneCheck, StageTwoCheck, Step, WaitForEnd, WaitForShot,
+    PauseText, PlayerTop, PlayerX, ServePage, Shot, ShotsAfter, StageOneCheck, StageTwoCheck, Step, EndWith, WaitForShot,
     fail, sleep, ExpectPixel, LIGHTGRAY, ORANGE,
 } from './page.mjs';
 
@@ -258,9 +258,7 @@ try {
     await Press(X);
     await WaitFor('confirm-again', ConfirmCheck);
     // A ends the program, which then draws no frame
-    const box = await ScreenBox(page);
-    await (await Hold(A)).end();
-    await WaitForEnd(page, box);
+    await EndWith(page, async () => (await Hold(A)).end());
 } catch (error) {
     Step('failed');
     failures.push(error.message);
