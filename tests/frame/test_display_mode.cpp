@@ -4,6 +4,7 @@
 
 #include "main/menu.h"
 #include "program.h"
+#include "record.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(DisplayModeTest, ExitAndSoundIconAreasFollowTheScreenBothWays)
         EXPECT_EQ(pauses[0].frame, f + 6) << size;
         // The click aimed at the middle of the exit icon as the fullscreen menu drew it
         for (const fake::Call &call : fake::Calls("DrawTexture"))
-            if (call.frame == f + 2 && program::Describe(call).find("cross1") != std::string::npos) {
+            if (call.frame == f + 2 && record::FileOf(call.args[0]) == "pilt/cross1.png") {
                 EXPECT_EQ(call.args[1], exitX - 25.0f) << size;
                 EXPECT_EQ(call.args[2], exitY - 25.0f) << size;
             }

@@ -4,6 +4,7 @@
 
 #include "main/menu.h"
 #include "program.h"
+#include "record.h"
 #include "text/text.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,8 @@ TEST(ExitConfirmTest, DrawsTheQuestionWhiteOnBlackInBothLanguages)
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_STREQ(texts[0].text.c_str(), UiText(TEXT_EXIT_QUESTION));
         EXPECT_EQ(texts[0].args, (std::vector<double>{480, 540, 30}));
-        EXPECT_EQ(program::ColorName(texts[0].colors[0]), "WHITE");
-        EXPECT_EQ(program::ColorName(fake::Calls("ClearBackground")[0].colors[0]), "BLACK");
+        EXPECT_EQ(record::ColorName(texts[0].colors[0]), "WHITE");
+        EXPECT_EQ(record::ColorName(fake::Calls("ClearBackground")[0].colors[0]), "BLACK");
     }
     currentLanguage = 0;
 }

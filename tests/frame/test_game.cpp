@@ -6,6 +6,7 @@
 
 #include "program.h"
 #include "raylib_double.h"
+#include "record.h"
 
 #include "game/game.h"
 #include "text/text.h"
@@ -14,13 +15,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace record;
 
 constexpr const char *PLAYER_FILE = "pilt/mangija.png";
 constexpr const char *ENEMY_FILE = "pilt/vaenlane.png";
@@ -37,7 +39,7 @@ constexpr float WALK_STEP = 200.0f / 60.0f;
 constexpr int FULL_GAME_FRAMES = 10800;
 
 //----------------------------------------------------------------------------------
-// Running the game and reading what it did
+// Running the game alone; its stage, jumps and contacts read from what it drew
 //----------------------------------------------------------------------------------
 class GameTest : public testing::Test {
   protected:
@@ -52,72 +54,12 @@ void Play(fake::Script script, int closeFrame, fake::Setup setup = fake::Setup{}
     RunGame();
 }
 
-std::set<int> ResourceIds(fake::Kind kind, const std::string &path)
-{
-    std::set<int> ids;
-    for (const auto &[id, resource] : fake::Resources())
-        if (resource.kind == kind && resource.path == path) ids.insert(id);
-    return ids;
-}
-
-int ResourceId(fake::Kind kind, const std::string &path)
-{
-    const std::set<int> ids = ResourceIds(kind, path);
-    return ids.size() == 1 ? *ids.begin() : -1;
-}
-
-bool IsTextureDraw(const fake::Call &call)
-{
-    return call.name == "DrawTexture" || call.name == "DrawTextureV";
-}
-
-// Where a texture was drawn, frame by frame
-std::map<int, Vector2> DrawnAt(const char *file)
-{
-    const std::set<int> ids = ResourceIds(fake::Kind::Texture, file);
-    std::map<int, Vector2> positions;
-    for (const fake::Call &call : fake::Calls())
-        if (IsTextureDraw(call) && ids.count(static_cast<int>(call.args[0])) > 0)
-            positions[call.frame] = Vector2{static_cast<float>(call.args[1]), static_cast<float>(call.args[2])};
-    return positions;
-}
-
-std::vector<fake::Call> CallsIn(const std::string &name, int frame)
-{
-    std::vector<fake::Call> found;
-    for (const fake::Call &call : fake::Calls(name))
-        if (call.frame == frame) found.push_back(call);
-    return found;
-}
-
-bool TextDrawnIn(const std::string &text, int frame)
-{
-    for (const fake::Call &call : CallsIn("DrawText", frame))
-        if (call.text == text) return true;
-    return false;
-}
-
-int FirstFrameWith(const std::string &text)
-{
-    for (const fake::Call &call : fake::Calls("DrawText"))
-        if (call.text == text) return call.frame;
-    return -1;
-}
-
 // The stage digit beside the level label, or "" in a frame without one
 std::string StageDigit(int frame)
 {
     for (const fake::Call &call : CallsIn("DrawText", frame))
         if ((call.text == "1" || call.text == "2") && call.args[1] == 0) return call.text;
     return "";
-}
-
-int CountCalls(const std::string &name, int id)
-{
-    int count = 0;
-    for (const fake::Call &call : fake::Calls(name))
-        if (static_cast<int>(call.args[0]) == id) count++;
-    return count;
 }
 
 // The frames after `after` in which the player was drawn on or below the ground line,
@@ -145,63 +87,11 @@ bool Overlap(Vector2 a, Vector2 aSize, Vector2 b, Vector2 bSize)
 // The first frame in which the player's drawn box touched the flag's, or -1
 int FirstFlagContact()
 {
-    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
-    const std::map<int, Vector2> flag = DrawnAt(FLAG_FILE);
+    const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
+    const std::map<int, Vector2> flag = PositionsOf(FLAG_FILE);
     for (const auto &[frame, position] : player)
         if (Overlap(position, {32, 64}, flag.at(frame), {64, 128})) return frame;
     return -1;
-}
-
-struct Rect {
-    int x, y, width, height;
-    bool operator==(const Rect &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Rect &rect)
-{
-    return out << "{" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << "}";
-}
-
-std::vector<Rect> RectanglesIn(int frame)
-{
-    std::vector<Rect> rects;
-    for (const fake::Call &call : CallsIn("DrawRectangle", frame))
-        rects.push_back(Rect{int(call.args[0]), int(call.args[1]), int(call.args[2]), int(call.args[3])});
-    return rects;
-}
-
-std::vector<std::string> RectangleColorsIn(int frame)
-{
-    const std::map<std::string, Color> named = {{"DARKBROWN", DARKBROWN}, {"LIME", LIME}, {"MAROON", MAROON}};
-    std::vector<std::string> colors;
-    for (const fake::Call &call : CallsIn("DrawRectangle", frame)) {
-        std::string name = "other";
-        for (const auto &[candidate, color] : named)
-            if (std::memcmp(&color, &call.colors[0], sizeof(Color)) == 0) name = candidate;
-        colors.push_back(name);
-    }
-    return colors;
-}
-
-// Each texture drawn in a frame as "file x y"
-std::vector<std::string> TexturesIn(int frame)
-{
-    std::vector<std::string> drawn;
-    for (const fake::Call &call : fake::Calls())
-        if (call.frame == frame && IsTextureDraw(call))
-            drawn.push_back(fake::Resources().at(int(call.args[0])).path + " " + std::to_string(int(call.args[1])) +
-                            " " + std::to_string(int(call.args[2])));
-    return drawn;
-}
-
-// Everything drawn in a frame, cleared background first
-std::vector<std::string> DrawnIn(int frame)
-{
-    std::vector<std::string> lines;
-    for (const fake::Call &call : fake::Calls())
-        if (call.frame == frame && (call.name.rfind("Draw", 0) == 0 || call.name == "ClearBackground"))
-            lines.push_back(program::Describe(call));
-    return lines;
 }
 
 //----------------------------------------------------------------------------------
@@ -270,12 +160,12 @@ TEST_F(GameTest, JumpRisesAbout193PxAndIsCaught59FramesLater)
 {
     Play(fake::Script().Key(10, KEY_W), 200);
 
-    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+    const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
     EXPECT_NEAR(HighestRise(player), 193.0f, 0.5f);
     EXPECT_EQ(Landings(player, 10), std::vector<int>{69});
     // Standing again: the frame after the catch shows the resting box
     EXPECT_FLOAT_EQ(player.at(70).y, player.at(9).y);
-    EXPECT_EQ(CountCalls("PlaySound", ResourceId(fake::Kind::Sound, JUMP_FILE)), 1);
+    EXPECT_EQ(TimesPlayed(JUMP_FILE), 1);
 }
 
 TEST_F(GameTest, AJumpComingDownExactlyOnTheGroundLineIsCaughtThere)
@@ -286,7 +176,7 @@ TEST_F(GameTest, AJumpComingDownExactlyOnTheGroundLineIsCaughtThere)
     setup.frameTime = 1.0f / 32.0f;
     Play(fake::Script().Key(10, KEY_W), 60, setup);
 
-    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+    const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
     EXPECT_LT(player.at(40).y, GROUND_LINE);
     EXPECT_EQ(player.at(41).y, GROUND_LINE);
     // Caught in that frame: the next one shows a standing player, not one more frame's fall
@@ -308,11 +198,11 @@ TEST_F(GameTest, HeldJumpJumpsAgainAfterEachLanding)
     };
     for (const HeldJumpCase &c : cases) {
         Play(c.script, 201);
-        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
         EXPECT_EQ(Landings(player, 10), (std::vector<int>{69, 128, 187})) << c.name;
         // Each landing frame jumps again at once: the next frame is in the air
         for (int landing : {69, 128, 187}) EXPECT_LT(player.at(landing + 1).y, GROUND_LINE - 10.0f) << c.name;
-        EXPECT_EQ(CountCalls("PlaySound", ResourceId(fake::Kind::Sound, JUMP_FILE)), c.sounds) << c.name;
+        EXPECT_EQ(TimesPlayed(JUMP_FILE), c.sounds) << c.name;
     }
 }
 
@@ -340,8 +230,8 @@ TEST_F(GameTest, PressOfWInTheAirOrPausedSoundsWithoutJumping)
     };
     for (const SoundOnlyCase &c : cases) {
         Play(c.script, 120);
-        EXPECT_NEAR(HighestRise(DrawnAt(PLAYER_FILE)), c.rise, 0.5f) << c.name;
-        EXPECT_EQ(CountCalls("PlaySound", ResourceId(fake::Kind::Sound, JUMP_FILE)), c.sounds) << c.name;
+        EXPECT_NEAR(HighestRise(PositionsOf(PLAYER_FILE)), c.rise, 0.5f) << c.name;
+        EXPECT_EQ(TimesPlayed(JUMP_FILE), c.sounds) << c.name;
     }
 }
 
@@ -349,7 +239,7 @@ TEST_F(GameTest, SOnTheGroundIsUndoneByTheNextFramesGroundRule)
 {
     Play(fake::Script().Key(10, KEY_S), 20);
 
-    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+    const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
     EXPECT_NEAR(player.at(11).y - player.at(10).y, WALK_STEP, 0.01f);
     EXPECT_FLOAT_EQ(player.at(12).y, player.at(10).y);
 }
@@ -384,7 +274,7 @@ TEST_F(GameTest, KeyboardAndGamepadMovementsAddUp)
         fake::Setup setup;
         setup.frameTime = c.frameTime;
         Play(script, 80, setup);
-        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
         // Sixty frames are one second at 60 frames per second
         EXPECT_NEAR(player.at(70).x - player.at(10).x, c.pixelsPerSecond, 0.05f) << c.name;
     }
@@ -401,7 +291,7 @@ TEST_F(GameTest, PlayerWalksOffEitherSideUnhindered)
     const std::vector<EdgeCase> cases = {{KEY_A, 120, 20.0f - 400.0f}, {KEY_D, 480, 20.0f + 1600.0f}};
     for (const EdgeCase &c : cases) {
         Play(fake::Script().HoldKey(0, c.frames - 1, c.key), c.frames + 1);
-        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
         EXPECT_NEAR(player.at(c.frames).x, c.endX, 0.1f);
         // Nothing on the way (pillars, platform, flag) stops it or lifts it off the ground
         for (int frame = 1; frame <= c.frames; frame++) {
@@ -469,7 +359,7 @@ TEST_F(GameTest, KeysActInTheFrameThePauseSwitchesOnAndTheGamepadInTheFrameItSwi
         if (c.key >= 0) script.Key(c.frame, c.key);
         if (c.button >= 0) script.Pad(c.frame, c.button);
         Play(script, 40);
-        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
         EXPECT_NEAR(player.at(39).x - player.at(5).x, c.dx, 0.01f) << c.name;
         EXPECT_EQ(HighestRise(player) > 10.0f, c.jumps) << c.name;
     }
@@ -479,7 +369,7 @@ TEST_F(GameTest, PausedThroughoutTheGameStillEndsAt180Seconds)
 {
     Play(fake::Script().Key(0, KEY_P), -1);
 
-    const int timeUp = FirstFrameWith("Time's up!");
+    const int timeUp = FirstFrameShowing("Time's up!");
     EXPECT_NEAR(timeUp, FULL_GAME_FRAMES, 1);
     EXPECT_TRUE(TextDrawnIn("Pause", 0));
     EXPECT_TRUE(TextDrawnIn("Pause", timeUp - 1));
@@ -491,8 +381,8 @@ TEST_F(GameTest, PauseStopsTheEnemyButNotThePlatformOrGravity)
     // The jump starts in frame 5; the pause holds from frame 10 on
     Play(fake::Script().Key(5, KEY_W).Key(10, KEY_P), 200);
 
-    const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
-    const std::map<int, Vector2> platform = DrawnAt(PLATFORM_FILE);
+    const std::map<int, Vector2> enemy = PositionsOf(ENEMY_FILE);
+    const std::map<int, Vector2> platform = PositionsOf(PLATFORM_FILE);
     EXPECT_LT(enemy.at(10).x, enemy.at(0).x);
     EXPECT_FLOAT_EQ(enemy.at(199).x, enemy.at(11).x);
     // The platform swings on between 450 and 600, passing an end by one step at most
@@ -507,7 +397,7 @@ TEST_F(GameTest, PauseStopsTheEnemyButNotThePlatformOrGravity)
     EXPECT_GE(leftmost, 448.0f);
     EXPECT_LE(leftmost, 451.0f);
     // The jump completes and lands as it would unpaused
-    EXPECT_EQ(Landings(DrawnAt(PLAYER_FILE), 5), std::vector<int>{64});
+    EXPECT_EQ(Landings(PositionsOf(PLAYER_FILE), 5), std::vector<int>{64});
 }
 
 //----------------------------------------------------------------------------------
@@ -517,7 +407,7 @@ TEST_F(GameTest, EnemyReachesAStandingPlayerAfterAbout350FramesAndStaysRemoved)
 {
     Play(fake::Script(), 2000);
 
-    const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
+    const std::map<int, Vector2> enemy = PositionsOf(ENEMY_FILE);
     int removedFrame = -1;
     for (const auto &[frame, position] : enemy)
         if (removedFrame < 0 && position.x < 0.0f) removedFrame = frame;
@@ -536,8 +426,8 @@ TEST_F(GameTest, ContactWithTheEnemysTopAtOrAboveThePlayersChangesNothing)
     setup.frameTime = 0.1f;
     Play(fake::Script().HoldKey(0, 99, KEY_D).Key(18, KEY_W).HoldKey(38, 45, KEY_S), 100, setup);
 
-    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
-    const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
+    const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
+    const std::map<int, Vector2> enemy = PositionsOf(ENEMY_FILE);
     ASSERT_FALSE(Overlap(player.at(45), {32, 64}, enemy.at(45), {32, 32}));
     ASSERT_GT(player.at(46).y, 645.0f);
     // Still walking when drawn in the contact's frame; only the next frame's contact,
@@ -555,8 +445,8 @@ TEST_F(GameTest, EnemyWhoseTopIsLevelWithThePlayersStays)
     setup.frameTime = 1.0f / 32.0f;
     Play(fake::Script().Key(318, KEY_W).HoldKey(319, 321, KEY_S).Key(348, KEY_S), 360, setup);
 
-    const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
-    const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
+    const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
+    const std::map<int, Vector2> enemy = PositionsOf(ENEMY_FILE);
     ASSERT_EQ(player.at(349).y, enemy.at(349).y);
     ASSERT_TRUE(Overlap(player.at(349), {32, 64}, enemy.at(349), {32, 32}));
     EXPECT_EQ(enemy.at(349).x, 51.0f);
@@ -592,7 +482,7 @@ TEST_F(GameTest, FlagCountsOnlyFromTheLeftAndItsFrameIsStillStageOne)
         Play(c.script, 450, setup);
         const int contact = FirstFlagContact();
         ASSERT_EQ(contact, c.contact) << c.name;
-        EXPECT_NEAR(DrawnAt(PLAYER_FILE).at(contact).x, c.contactX, 0.05f) << c.name;
+        EXPECT_NEAR(PositionsOf(PLAYER_FILE).at(contact).x, c.contactX, 0.05f) << c.name;
         EXPECT_EQ(StageDigit(contact), "1") << c.name;
         EXPECT_EQ(StageDigit(449), c.reached ? "2" : "1") << c.name;
         if (c.reached) {
@@ -622,7 +512,7 @@ TEST_F(GameTest, ContactsCountWhilePaused)
         Play(c.script, 450);
         ASSERT_TRUE(TextDrawnIn("Pause", 351)) << c.name;
         ASSERT_TRUE(TextDrawnIn("Pause", 449)) << c.name;
-        const std::map<int, Vector2> enemy = DrawnAt(ENEMY_FILE);
+        const std::map<int, Vector2> enemy = PositionsOf(ENEMY_FILE);
         if (std::string(c.name) == "onto the enemy") {
             // Still there as the pause began, gone before it ends
             EXPECT_GT(enemy.at(351).x, 20.0f) << c.name;
@@ -678,7 +568,7 @@ TEST_F(GameTest, EachStageDrawsInItsOrderAndColours)
          {
              "ClearBackground WHITE",
              "DrawTexture pilt/taust.png 0 0 1920 1080 WHITE",
-             "DrawTextureV pilt/mangija.png 1353.3 620.4 32 64 WHITE",
+             "DrawTextureV pilt/mangija.png 1353.33 620.44 32 64 WHITE",
              "DrawTexture pilt/finislipp.png 1180 560 64 128 WHITE",
              "DrawRectangle 0 695 1280 30 DARKBROWN",
              "DrawRectangle 0 680 1280 30 LIME",
@@ -715,7 +605,7 @@ TEST_F(GameTest, PlatformSwingsAt100PxPerSecondAndTurnsOnReachingEachEnd)
     setup.frameTime = 1.0f / 32.0f;
     Play(fake::Script(), 200, setup);
 
-    const std::map<int, Vector2> platform = DrawnAt(PLATFORM_FILE);
+    const std::map<int, Vector2> platform = PositionsOf(PLATFORM_FILE);
     const std::vector<std::pair<int, float>> expected = {
         {0, 450.0f},  {1, 453.0f},  {16, 500.0f}, {47, 596.0f}, {48, 600.0f},
         {49, 596.0f}, {95, 453.0f}, {96, 450.0f}, {97, 453.0f}, {144, 600.0f},
@@ -762,12 +652,9 @@ TEST_F(GameTest, MusicIsFedOnlyInStageOneAndPausesWithTheGame)
     const int first = FirstFlagContact() + 1;
     ASSERT_GT(first, 300);
     std::map<int, int> updates;
-    std::map<int, bool> audible;
-    for (const fake::Call &call : fake::Calls()) {
-        if (call.name == "UpdateMusicStream" && int(call.args[0]) == music) updates[call.frame]++;
-        if (call.name == "EndDrawing")
-            audible[call.frame] = std::find(call.args.begin(), call.args.end(), music) != call.args.end();
-    }
+    for (const fake::Call &call : fake::Calls("UpdateMusicStream"))
+        if (int(call.args[0]) == music) updates[call.frame]++;
+    std::map<int, bool> audible = AudibleAtPresents(music);
     for (int frame = 0; frame < 500; frame++) {
         const bool stageOne = frame < first;
         ASSERT_EQ(updates[frame], stageOne ? 1 : 0) << frame;
@@ -856,7 +743,7 @@ TEST_F(GameTest, HudPauseAndTimeUpTextsInBothLanguages)
 // The last frame the game played, before its time-up
 int LastPlayedFrame()
 {
-    return FirstFrameWith("Time's up!") - 1;
+    return FirstFrameShowing("Time's up!") - 1;
 }
 
 TEST_F(GameTest, TimeUpShowsItsTextOverTheLastPictureForTwoSecondsWithTheDeathSound)
@@ -918,7 +805,7 @@ TEST_F(GameTest, CloseRequestDuringTheTimeUpLeavesAtOnce)
     // The text showed until the request; the request's frame draws nothing and releases everything
     EXPECT_TRUE(TextDrawnIn("Time's up!", 1804));
     EXPECT_EQ(fake::Frame(), 1805);
-    EXPECT_EQ(program::CountCalls("BeginDrawing", 1805), 0);
+    EXPECT_EQ(CountCallsIn("BeginDrawing", 1805), 0);
     EXPECT_FALSE(fake::Calls().back().drawingOpen);
     EXPECT_TRUE(fake::Unreleased().empty());
     EXPECT_TRUE(fake::ReleasedTwice().empty());
@@ -936,8 +823,8 @@ TEST(GameFromMenuTest, TimeUpTextIsPresentedByTheMenusEndDrawing)
 
     // At a second a frame: the game's last frame, then two seconds of the text, the
     // last of them presented by the menu's EndDrawing
-    EXPECT_EQ(DrawnAt(PLAYER_FILE).rbegin()->first, click + 182);
-    EXPECT_EQ(FirstFrameWith("Aeg lõppes"), click + 180);
+    EXPECT_EQ(PositionsOf(PLAYER_FILE).rbegin()->first, click + 182);
+    EXPECT_EQ(FirstFrameShowing("Aeg lõppes"), click + 180);
     const std::vector<fake::Call> &calls = fake::Calls();
     size_t text = calls.size();
     while (text > 0 && calls[text - 1].text != "Aeg lõppes") text--;
@@ -982,13 +869,13 @@ TEST(GameFromMenuTest, CloseRequestReturnsToTheMenuWithoutAsking)
 
         EXPECT_EQ(program::QuestionFrames(), std::vector<int>{click + 12}) << c.name;
         // The game drew frames up to the request; the menu drew the frames after it
-        EXPECT_EQ(DrawnAt(PLAYER_FILE).rbegin()->first, click + 7) << c.name;
+        EXPECT_EQ(PositionsOf(PLAYER_FILE).rbegin()->first, click + 7) << c.name;
         for (int frame = click + 9; frame < click + 12; frame++) {
-            EXPECT_EQ(program::CountCalls("DrawRectangleRounded", frame), 2) << c.name << " " << frame;
+            EXPECT_EQ(CountCallsIn("DrawRectangleRounded", frame), 2) << c.name << " " << frame;
         }
         // Neither stopped nor sounded: the close way out only releases
         EXPECT_TRUE(fake::Calls("StopMusicStream").empty()) << c.name;
-        EXPECT_EQ(CountCalls("PlaySound", ResourceId(fake::Kind::Sound, DEATH_FILE)), 0) << c.name;
+        EXPECT_EQ(TimesPlayed(DEATH_FILE), 0) << c.name;
         EXPECT_TRUE(fake::Unreleased().empty()) << c.name;
         EXPECT_TRUE(fake::ReleasedTwice().empty()) << c.name;
     }
@@ -1002,7 +889,7 @@ std::vector<std::string> OpeningFrames(size_t gameStart, int frames)
     for (size_t i = gameStart; i < calls.size() && frames > 0; i++) {
         const fake::Call &call = calls[i];
         std::string line = call.name + " " + call.text;
-        if (call.name.rfind("Draw", 0) == 0) line = program::Describe(call);
+        if (IsDrawing(call)) line = Describe(call);
         lines.push_back(line);
         if (call.name == "EndDrawing") frames--;
     }
@@ -1177,7 +1064,7 @@ TEST_F(GameTest, StandingPlayerAndPlatformKeepTheirPlacesAtAnyFrameRate)
         Play(WithFrameTimes(fake::Script(), c, 20), 60);
         float lowest = 0.0f;
         float highest = 1000.0f;
-        for (const auto &[frame, position] : DrawnAt(PLAYER_FILE)) {
+        for (const auto &[frame, position] : PositionsOf(PLAYER_FILE)) {
             lowest = std::max(lowest, position.y);
             highest = std::min(highest, position.y);
         }
@@ -1187,7 +1074,7 @@ TEST_F(GameTest, StandingPlayerAndPlatformKeepTheirPlacesAtAnyFrameRate)
         // The platform passes an end of its path by one short frame's step at most
         float leftmost = 1000.0f;
         float rightmost = 0.0f;
-        for (const auto &[frame, position] : DrawnAt(PLATFORM_FILE)) {
+        for (const auto &[frame, position] : PositionsOf(PLATFORM_FILE)) {
             leftmost = std::min(leftmost, position.x);
             rightmost = std::max(rightmost, position.x);
         }
@@ -1201,7 +1088,7 @@ TEST_F(GameTest, JumpStillRisesAndLandsAtAnyFrameRate)
     for (const FrameTimeCase &c : FRAME_TIMES) {
         // The long frame is the jump's first
         Play(WithFrameTimes(fake::Script().Key(10, KEY_W), c, 10), 200);
-        const std::map<int, Vector2> player = DrawnAt(PLAYER_FILE);
+        const std::map<int, Vector2> player = PositionsOf(PLAYER_FILE);
         EXPECT_GT(HighestRise(player), 180.0f) << c.name;
         EXPECT_LT(HighestRise(player), 201.0f) << c.name;
         EXPECT_EQ(Landings(player, 10).size(), 1u) << c.name;

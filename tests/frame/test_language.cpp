@@ -4,6 +4,7 @@
 
 #include "language/language.h"
 #include "program.h"
+#include "record.h"
 #include "text/text.h"
 
 #include <gtest/gtest.h>
@@ -89,10 +90,6 @@ TEST_F(LanguageTest, GamepadButtonHeldDoesNotConfirmUntilLetGo)
 TEST_F(LanguageTest, LayoutAtStartSize)
 {
     Run(Keys({{1, KEY_ENTER}}));
-    std::vector<std::string> frameZero;
-    for (const fake::Call &call : fake::Calls())
-        if (call.frame == 0 && (call.name.rfind("Draw", 0) == 0 || call.name == "ClearBackground"))
-            frameZero.push_back(program::Describe(call));
     // Labels centred by the double's MeasureText, half the size per letter: 75 and 105 px wide
     const std::vector<std::string> expected = {
         "ClearBackground WHITE",
@@ -101,7 +98,7 @@ TEST_F(LanguageTest, LayoutAtStartSize)
         "DrawRectangleV 540 365 200 50 WHITE",
         "DrawText English 587 380 30 BLACK",
     };
-    EXPECT_EQ(frameZero, expected);
+    EXPECT_EQ(record::DrawnIn(0), expected);
 }
 
 TEST_F(LanguageTest, OpensTheAudioDeviceBeforeLoadingTheDingAndLeavesItOpen)

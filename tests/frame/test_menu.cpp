@@ -3,12 +3,13 @@
 #include "raylib_double.h"
 
 #include "program.h"
+#include "record.h"
 #include "text/text.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,32 +18,101 @@ namespace {
 using program::FIRST_MENU_FRAME;
 
 constexpr int CLICK_FRAME = FIRST_MENU_FRAME + 2;
+constexpr const char *EXIT_ICON_FILE = "pilt/cross1.png";
 
-struct ClickCase {
-    float x;
-    float y;
-    std::vector<std::string> opened;
+//----------------------------------------------------------------------------------
+// Click areas and their edges
+//----------------------------------------------------------------------------------
+// A click in the first menu frame and what it led to: the screens it opened, each left
+// again with Escape; whether the exit confirmation asked, answered E to stay; whether
+// the music was muted.
+struct ClickEdge {
+    Vector2 point;
+    std::vector<std::string> opened = {};
+    bool asks = false;
+    bool mutes = false;
 };
 
-TEST(MenuTest, ClickAreasAndTheirEdges)
+class ClickEdgeTest : public testing::TestWithParam<ClickEdge> {};
+
+TEST_P(ClickEdgeTest, OnlyAClickInsideAnAreaActs)
 {
-    const std::vector<ClickCase> cases = {
-        {350, 150, {"game"}},   {949, 249, {"game"}}, {950, 200, {}},           {360, 250, {}},  {10, 10, {"help"}},
-        {49, 49, {"help"}},     {50, 10, {}},         {1040, 650, {"credits"}}, {1029, 700, {}}, {360, 310, {"levels"}},
-        {949, 399, {"levels"}}, {600, 400, {}},       {500, 300, {"levels"}},   {500, 299, {}},  {350, 350, {"levels"}},
-        {349, 350, {}},         {10, 50, {}},         {1100, 645, {"credits"}}, {1100, 644, {}},
-    };
-    for (const ClickCase &c : cases) {
-        fake::Script script = program::StartInEstonian();
-        script.Click(CLICK_FRAME, c.x, c.y);
-        if (!c.opened.empty()) script.Key(CLICK_FRAME + 3, KEY_ESCAPE);
-        program::Quit(script, CLICK_FRAME + 6);
-        EXPECT_EQ(program::Run(script), 0);
-        EXPECT_EQ(program::OpenedScreens(), c.opened) << c.x << ", " << c.y;
-        // Escape left the screen without asking; only the final Escape asked
-        EXPECT_EQ(program::QuestionFrames(), std::vector<int>{CLICK_FRAME + 6}) << c.x << ", " << c.y;
-    }
+    const ClickEdge &c = GetParam();
+    fake::Script script = program::StartInEstonian();
+    script.Click(CLICK_FRAME, c.point.x, c.point.y);
+    if (c.asks) script.Key(CLICK_FRAME + 2, KEY_E);
+    if (!c.opened.empty()) script.Key(CLICK_FRAME + 3, KEY_ESCAPE);
+    program::Quit(script, CLICK_FRAME + 6);
+    EXPECT_EQ(program::Run(script), 0);
+
+    EXPECT_EQ(program::OpenedScreens(), c.opened);
+    // Escape left the screen without asking; only the exit icon and the final Escape asked
+    std::vector<int> questions = {CLICK_FRAME + 6};
+    if (c.asks) questions.insert(questions.begin(), CLICK_FRAME + 1);
+    EXPECT_EQ(program::QuestionFrames(), questions);
+    EXPECT_EQ(fake::Calls("PauseMusicStream").size(), c.mutes ? 1u : 0u);
 }
+
+void PrintTo(const ClickEdge &edge, std::ostream *out)
+{
+    *out << "click at " << edge.point.x << ", " << edge.point.y;
+}
+
+std::string ClickName(const testing::TestParamInfo<ClickEdge> &info)
+{
+    return "x" + std::to_string(int(info.param.point.x)) + "_y" + std::to_string(int(info.param.point.y));
+}
+
+const ClickEdge SCREEN_AREA_EDGES[] = {
+    // Start Game {350, 150, 600, 100}
+    {.point = {350, 150}, .opened = {"game"}},
+    {.point = {949, 249}, .opened = {"game"}},
+    {.point = {950, 200}},
+    {.point = {360, 250}},
+    // Levels {350, 300, 600, 100}
+    {.point = {360, 310}, .opened = {"levels"}},
+    {.point = {949, 399}, .opened = {"levels"}},
+    {.point = {600, 400}},
+    {.point = {500, 300}, .opened = {"levels"}},
+    {.point = {500, 299}},
+    {.point = {350, 350}, .opened = {"levels"}},
+    {.point = {349, 350}},
+    // The help icon {0, 0, 50, 50}
+    {.point = {10, 10}, .opened = {"help"}},
+    {.point = {49, 49}, .opened = {"help"}},
+    {.point = {50, 10}},
+    {.point = {10, 50}},
+    // Credits, in the 1280 x 720 window {1030, 645, 250, 75}
+    {.point = {1040, 650}, .opened = {"credits"}},
+    {.point = {1029, 700}},
+    {.point = {1100, 645}, .opened = {"credits"}},
+    {.point = {1100, 644}},
+};
+INSTANTIATE_TEST_SUITE_P(ScreenAreas, ClickEdgeTest, testing::ValuesIn(SCREEN_AREA_EDGES), ClickName);
+
+// The 50 x 50 exit icon stands at {1230, 10}
+const ClickEdge EXIT_ICON_EDGES[] = {
+    {.point = {1230, 10}, .asks = true},
+    {.point = {1279, 59}, .asks = true},
+    {.point = {1229, 30}},
+    {.point = {1250, 60}},
+};
+INSTANTIATE_TEST_SUITE_P(ExitIcon, ClickEdgeTest, testing::ValuesIn(EXIT_ICON_EDGES), ClickName);
+
+// The 64 x 64 sound icon's click area in the 1280 x 720 window is the lower half of
+// the icon's height: {1143.5, 681.19, 64, 32}. It lies inside the Credits area, so
+// every click here opens the credits screen too.
+const ClickEdge SOUND_ICON_EDGES[] = {
+    {.point = {1150, 682}, .opened = {"credits"}, .mutes = true},
+    {.point = {1150, 713}, .opened = {"credits"}, .mutes = true},
+    {.point = {1144, 700}, .opened = {"credits"}, .mutes = true},
+    {.point = {1207, 700}, .opened = {"credits"}, .mutes = true},
+    {.point = {1150, 681}, .opened = {"credits"}},
+    {.point = {1150, 714}, .opened = {"credits"}},
+    {.point = {1143, 700}, .opened = {"credits"}},
+    {.point = {1208, 700}, .opened = {"credits"}},
+};
+INSTANTIATE_TEST_SUITE_P(SoundIcon, ClickEdgeTest, testing::ValuesIn(SOUND_ICON_EDGES), ClickName);
 
 struct InputOrderCase {
     const char *name;
@@ -131,21 +201,6 @@ TEST(MenuTest, EveryExitRequestGoesThroughTheConfirmation)
         // J ends the program at once: the confirmation's frame is the last one presented
         EXPECT_EQ(fake::Frame(), c.questionFrame + 1) << c.name;
         EXPECT_EQ(fake::CallNames().back(), "CloseWindow") << c.name;
-    }
-}
-
-TEST(MenuTest, ExitIconAreaEdges)
-{
-    // The 50 x 50 exit icon stands at {1230, 10}
-    const std::vector<std::pair<Vector2, bool>> clicks = {
-        {{1230, 10}, true}, {{1279, 59}, true}, {{1229, 30}, false}, {{1250, 60}, false}};
-    for (auto [point, asks] : clicks) {
-        fake::Script script = program::StartInEstonian();
-        script.Click(CLICK_FRAME, point.x, point.y);
-        if (asks) script.Key(CLICK_FRAME + 2, KEY_E);
-        program::Quit(script, CLICK_FRAME + 4);
-        program::Run(script);
-        EXPECT_EQ(program::QuestionFrames().size(), asks ? 2u : 1u) << point.x << ", " << point.y;
     }
 }
 
@@ -284,10 +339,6 @@ TEST(MenuTest, DrawsTheSixteenLayoutCallsInOrder)
     program::Quit(script, CLICK_FRAME);
     program::Run(script);
 
-    std::vector<std::string> drawn;
-    for (const fake::Call &call : fake::Calls())
-        if (call.frame == FIRST_MENU_FRAME && (call.name.rfind("Draw", 0) == 0 || call.name == "ClearBackground"))
-            drawn.push_back(program::Describe(call));
     // Textures are recorded as file, x, y, width, height, tint; texts as font, x, y, size, spacing, colour
     const std::vector<std::string> expected = {
         "ClearBackground WHITE",
@@ -300,7 +351,7 @@ TEST(MenuTest, DrawsTheSixteenLayoutCallsInOrder)
         "DrawTextEx Halvora fondid/CHILLER.TTF 400 45 100 10 BLACK",
         "DrawTextEx Alusta mäng fondid/MAIAN.TTF 475 160 72 2 BLACK",
         "DrawTextEx Tased fondid/MAIAN.TTF 550 315 72 2 BLACK",
-        "DrawTextEx 2023 " HALVORA_AUTHOR_NAME " fondid/MAIAN.TTF 0 654.5 72 2 BLACK",
+        "DrawTextEx 2023 " HALVORA_AUTHOR_NAME " fondid/MAIAN.TTF 0 654.55 72 2 BLACK",
         "DrawTextEx v0.0.1 fondid/MAIAN.TTF 0 600 72 0 BLACK",
         "DrawRectangleRoundedLinesEx 350 150 600 100 1 0 10 BLACK",
         "DrawRectangleRoundedLinesEx 350 300 600 100 1 0 10 BLACK",
@@ -308,7 +359,7 @@ TEST(MenuTest, DrawsTheSixteenLayoutCallsInOrder)
         "DrawTexture pilt/help1.png 0 0 50 50 WHITE",
         "DrawTextEx Krediidid fondid/MAIAN.TTF 1030 645 72 0 BLACK",
     };
-    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(record::DrawnIn(FIRST_MENU_FRAME), expected);
 }
 
 TEST(MenuTest, MissingFontsFallBackToTheDefaultFontAtItsOwnSize)
@@ -330,15 +381,6 @@ int MenuMusicId()
     return static_cast<int>(fake::Calls("LoadMusicStream").at(0).args.at(0));
 }
 
-// Whether a music stream was audible at each present, by frame.
-std::map<int, bool> AudibleAtPresents(int music)
-{
-    std::map<int, bool> audible;
-    for (const fake::Call &call : fake::Calls("EndDrawing"))
-        audible[call.frame] = std::find(call.args.begin(), call.args.end(), music) != call.args.end();
-    return audible;
-}
-
 TEST(MenuTest, MuteLatchGoesOneWayAndTheMusicIsStillUpdated)
 {
     // The 64 x 64 sound icon's area is {1143.5, 681.2, 64, 32}; it lies inside the Credits
@@ -357,7 +399,7 @@ TEST(MenuTest, MuteLatchGoesOneWayAndTheMusicIsStillUpdated)
     const std::vector<fake::Call> pauses = fake::Calls("PauseMusicStream");
     ASSERT_EQ(pauses.size(), 1u);
     EXPECT_EQ(pauses[0].frame, f + 4);
-    for (auto [frame, audible] : AudibleAtPresents(MenuMusicId())) {
+    for (auto [frame, audible] : record::AudibleAtPresents(MenuMusicId())) {
         if (frame >= FIRST_MENU_FRAME) {
             EXPECT_EQ(audible, frame < f + 4) << frame;
         }
@@ -365,9 +407,9 @@ TEST(MenuTest, MuteLatchGoesOneWayAndTheMusicIsStillUpdated)
     // Every menu frame (the one drawing the exit icon) still feeds the stream
     int menuFrames = 0;
     for (const fake::Call &call : fake::Calls("DrawTexture")) {
-        if (program::Describe(call).find("cross1") == std::string::npos) continue;
+        if (record::FileOf(call.args[0]) != EXIT_ICON_FILE) continue;
         menuFrames++;
-        EXPECT_EQ(program::CountCalls("UpdateMusicStream", call.frame), 1) << call.frame;
+        EXPECT_EQ(record::CountCallsIn("UpdateMusicStream", call.frame), 1) << call.frame;
     }
     EXPECT_GE(menuFrames, 10);
     EXPECT_EQ(fake::MusicStream(MenuMusicId()).rewinds, 0);
@@ -382,9 +424,9 @@ TEST(MenuTest, MusicCarriesOnAfterAScreenReturns)
     program::Run(script);
 
     // Not fed while the levels screen runs, but never paused, stopped or rewound
-    for (int frame = f + 1; frame <= f + 5; frame++) EXPECT_EQ(program::CountCalls("UpdateMusicStream", frame), 0);
-    EXPECT_EQ(program::CountCalls("UpdateMusicStream", f + 6), 1);
-    for (auto [frame, audible] : AudibleAtPresents(MenuMusicId())) {
+    for (int frame = f + 1; frame <= f + 5; frame++) EXPECT_EQ(record::CountCallsIn("UpdateMusicStream", frame), 0);
+    EXPECT_EQ(record::CountCallsIn("UpdateMusicStream", f + 6), 1);
+    for (auto [frame, audible] : record::AudibleAtPresents(MenuMusicId())) {
         if (frame >= FIRST_MENU_FRAME && frame < f + 8) {
             EXPECT_TRUE(audible) << frame;
         }
@@ -419,25 +461,6 @@ TEST(MenuTest, AFullscreenMenuMovesTheLabelsThatFollowTheScreen)
         }
 }
 
-// The 64 x 64 sound icon's click area in the 1280 x 720 window is the lower half of
-// the icon's height: {1143.5, 681.19, 64, 32}. Every click here lies in the Credits
-// area too, so each opens the credits screen, left with Escape.
-TEST(MenuTest, SoundIconAreaEdges)
-{
-    const std::vector<std::pair<Vector2, bool>> clicks = {
-        {{1150, 682}, true},  {{1150, 713}, true},  {{1144, 700}, true},  {{1207, 700}, true},
-        {{1150, 681}, false}, {{1150, 714}, false}, {{1143, 700}, false}, {{1208, 700}, false},
-    };
-    for (auto [point, mutes] : clicks) {
-        fake::Script script = program::StartInEstonian();
-        script.Click(CLICK_FRAME, point.x, point.y).Key(CLICK_FRAME + 2, KEY_ESCAPE);
-        program::Quit(script, CLICK_FRAME + 4);
-        program::Run(script);
-        EXPECT_EQ(program::OpenedScreens(), std::vector<std::string>{"credits"}) << point.x << ", " << point.y;
-        EXPECT_EQ(fake::Calls("PauseMusicStream").size(), mutes ? 1u : 0u) << point.x << ", " << point.y;
-    }
-}
-
 // Space and Escape in the same menu frame: the display mode switches first, so the
 // exit confirmation opens already in fullscreen and centres its question there.
 TEST(MenuTest, SpaceAndEscapeInOneFrameSwitchBeforeAsking)
@@ -461,7 +484,7 @@ TEST(MenuTest, ExitIconYFollowsTheFullscreenHeight)
     program::Run(script);
     int drawn = 0;
     for (const fake::Call &call : fake::Calls("DrawTexture")) {
-        if (program::Describe(call).find("cross1") == std::string::npos) continue;
+        if (record::FileOf(call.args[0]) != EXIT_ICON_FILE) continue;
         EXPECT_EQ(call.args[2], call.frame < CLICK_FRAME ? 10 : 40) << "frame " << call.frame;
         drawn++;
     }

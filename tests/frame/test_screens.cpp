@@ -3,6 +3,7 @@
 
 #include "program.h"
 #include "raylib_double.h"
+#include "record.h"
 
 #include "screens/screens.h"
 #include "text/text.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <ostream>
 #include <set>
@@ -19,89 +19,11 @@
 
 namespace {
 
-//----------------------------------------------------------------------------------
-// What a frame shows, as readable lines
-//----------------------------------------------------------------------------------
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.2f", value);
-    std::string number = text;
-    while (number.back() == '0') number.pop_back();
-    if (number.back() == '.') number.pop_back();
-    return number;
-}
+using namespace record;
 
 std::string At(double x, double y)
 {
     return "(" + Number(x) + ", " + Number(y) + ")";
-}
-
-using program::ColorName;
-
-// The file a texture or font id came from
-std::string Source(double id)
-{
-    if (id == fake::DEFAULT_FONT_TEXTURE) return "default font";
-    const auto found = fake::Resources().find(static_cast<int>(id));
-    return found == fake::Resources().end() ? "nothing" : found->second.path;
-}
-
-std::string Shown(const fake::Call &call)
-{
-    const std::vector<double> &a = call.args;
-    const std::string text = "\"" + call.text + "\"";
-    if (call.name == "ClearBackground") return "clear " + ColorName(call.colors[0]);
-    if (call.name == "DrawTexture")
-        return "picture " + Source(a[0]) + " " + At(a[1], a[2]) + " " + ColorName(call.colors[0]);
-    if (call.name == "DrawTextEx")
-        return "text " + text + " " + At(a[1], a[2]) + " size " + Number(a[3]) + " spacing " + Number(a[4]) + " " +
-               ColorName(call.colors[0]) + " in " + Source(a[0]);
-    if (call.name == "DrawText")
-        return "text " + text + " " + At(a[0], a[1]) + " size " + Number(a[2]) + " " + ColorName(call.colors[0]) +
-               " in default font";
-    if (call.name == "DrawRectangle")
-        return "rectangle " + At(a[0], a[1]) + " " + Number(a[2]) + " x " + Number(a[3]) + " " +
-               ColorName(call.colors[0]);
-    if (call.name == "DrawRectangleV")
-        return "box " + At(a[0], a[1]) + " " + Number(a[2]) + " x " + Number(a[3]) + " " + ColorName(call.colors[0]);
-    if (call.name == "DrawRectangleLinesEx")
-        return "frame " + At(a[0], a[1]) + " " + Number(a[2]) + " x " + Number(a[3]) + " line " + Number(a[4]) + " " +
-               ColorName(call.colors[0]);
-    if (call.name == "DrawRectangleGradientH")
-        return "gradient " + At(a[0], a[1]) + " " + Number(a[2]) + " x " + Number(a[3]) + " " +
-               ColorName(call.colors[0]) + " to " + ColorName(call.colors[1]);
-    return call.name;
-}
-
-bool IsDrawing(const fake::Call &call)
-{
-    return call.name == "ClearBackground" || call.name.rfind("Draw", 0) == 0;
-}
-
-// Everything drawn in one frame
-std::vector<std::string> Drawn(int frame)
-{
-    std::vector<std::string> lines;
-    for (const fake::Call &call : fake::Calls())
-        if (call.frame == frame && IsDrawing(call)) lines.push_back(Shown(call));
-    return lines;
-}
-
-// The calls made after the last call of the given name
-std::vector<fake::Call> CallsAfterLast(const std::string &name)
-{
-    const std::vector<fake::Call> &calls = fake::Calls();
-    size_t start = calls.size();
-    while (start > 0 && calls[start - 1].name != name) start--;
-    return std::vector<fake::Call>(calls.begin() + static_cast<long>(start), calls.end());
-}
-
-std::vector<std::string> Names(const std::vector<fake::Call> &calls)
-{
-    std::vector<std::string> names;
-    for (const fake::Call &call : calls) names.push_back(call.name);
-    return names;
 }
 
 // The id of the font a screen opened from the menu loaded: the menu loads its own
@@ -159,7 +81,7 @@ class InfoScreenTest : public testing::TestWithParam<InfoScreen> {
         std::vector<std::string> releases;
         for (const fake::Call &call : calls)
             if (call.name == "UnloadTexture" || call.name == "UnloadFont")
-                releases.push_back(call.name + " " + Source(call.args[0]));
+                releases.push_back(call.name + " " + FileOf(call.args[0]));
         return releases;
     }
 };
@@ -185,8 +107,8 @@ TEST_P(InfoScreenTest, BackClickOnTopLeftCornerLeavesAfterDrawingWithFrameOpen)
 
     // Left in the clicked frame, which was drawn in full and never ended
     EXPECT_EQ(fake::Frame(), 2);
-    EXPECT_FALSE(Drawn(0).empty());
-    EXPECT_EQ(Drawn(2), Drawn(0));
+    EXPECT_FALSE(DrawnIn(0).empty());
+    EXPECT_EQ(DrawnIn(2), DrawnIn(0));
     const std::vector<fake::Call> tail = CallsAfterLast("BeginDrawing");
     for (const fake::Call &call : tail) EXPECT_NE(call.name, "EndDrawing");
     EXPECT_TRUE(fake::Calls().back().drawingOpen);
@@ -277,7 +199,7 @@ TEST_P(InfoScreenTest, CloseRequestReleasesPictureThenFontWithNoFrameOpen)
         const std::vector<fake::Call> tail = CallsAfterLast("EndDrawing");
         std::vector<std::string> expected = {"WindowShouldClose"};
         for (const std::string &release : ExpectedReleases()) expected.push_back(release.substr(0, release.find(' ')));
-        EXPECT_EQ(Names(tail), expected);
+        EXPECT_EQ(NamesOf(tail), expected);
         EXPECT_EQ(Releases(tail), ExpectedReleases());
         for (const fake::Call &call : tail) EXPECT_FALSE(call.drawingOpen) << call.name;
         EXPECT_TRUE(fake::Unreleased().empty());
@@ -387,7 +309,7 @@ TEST_P(InfoScreenTest, MissingFontGivesEveryTextTheDefaultFont)
     std::vector<std::string> shown;
     for (const fake::Call &call : fake::Calls()) {
         if (call.name == "DrawTextEx") {
-            EXPECT_EQ(Source(call.args[0]), "default font") << call.text;
+            EXPECT_EQ(FileOf(call.args[0]), "default-font") << call.text;
             shown.push_back(call.text + " " + Number(call.args[3]));
         }
         if (call.name == "DrawText") shown.push_back(call.text + " " + Number(call.args[2]));
@@ -411,41 +333,43 @@ class ScreenFrameTest : public testing::Test {
         setup.screenHeight = height;
         fake::Reset(setup, fake::Script{}.Close(1));
         run();
-        return Drawn(0);
+        return DrawnIn(0);
     }
 };
 
 const std::vector<std::string> LEVEL_TILES = {
-    "frame (212.5, 200) 150 x 150 line 15 BLACK",
-    "gradient (225, 215) 125 x 125 GREEN to LIME",
-    "text \"1\" (240, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
-    "frame (390, 200) 150 x 150 line 15 BLACK",
-    "gradient (400, 215) 125 x 125 DARKGREEN to LIME",
-    "text \"2\" (415, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
-    "frame (590, 200) 150 x 150 line 15 BLACK",
-    "gradient (600, 215) 125 x 125 GREEN to DARKGREEN",
-    "text \"3\" (615, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
-    "frame (790, 200) 150 x 150 line 15 BLACK",
-    "gradient (800, 215) 125 x 125 GREEN to YELLOW",
-    "text \"4\" (815, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
-    "frame (990, 200) 150 x 150 line 15 BLACK",
-    "gradient (1000, 215) 125 x 125 YELLOW to ORANGE",
-    "text \"5\" (1015, 200) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
-    "gradient (225, 415) 125 x 125 ORANGE to BROWN",
-    "frame (212.5, 400) 150 x 150 line 15 BLACK",
-    "text \"6\" (240, 400) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
-    "gradient (400, 415) 125 x 125 BROWN to DARKBROWN",
-    "frame (390, 400) 150 x 150 line 15 BLACK",
-    "text \"7\" (415, 400) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
-    "gradient (600, 415) 125 x 125 DARKBROWN to MAROON",
-    "frame (590, 400) 150 x 150 line 15 BLACK",
-    "text \"8\" (615, 400) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
-    "gradient (800, 415) 125 x 125 MAROON to RED",
-    "frame (790, 400) 150 x 150 line 15 BLACK",
-    "text \"9\" (815, 400) size 150 spacing 0 BLACK in fondid/BRITANIC.TTF",
-    "frame (990, 400) 150 x 150 line 15 BLACK",
-    "gradient (1000, 415) 125 x 125 RED to BLACK",
-    "text \"10\" (1000, 425) size 100 spacing 0 BLACK in fondid/BRITANIC.TTF",
+    // The top row: each tile's frame, its gradient, its number
+    "DrawRectangleLinesEx 212.5 200 150 150 15 BLACK",
+    "DrawRectangleGradientH 225 215 125 125 GREEN LIME",
+    "DrawTextEx 1 fondid/BRITANIC.TTF 240 200 150 0 BLACK",
+    "DrawRectangleLinesEx 390 200 150 150 15 BLACK",
+    "DrawRectangleGradientH 400 215 125 125 DARKGREEN LIME",
+    "DrawTextEx 2 fondid/BRITANIC.TTF 415 200 150 0 BLACK",
+    "DrawRectangleLinesEx 590 200 150 150 15 BLACK",
+    "DrawRectangleGradientH 600 215 125 125 GREEN DARKGREEN",
+    "DrawTextEx 3 fondid/BRITANIC.TTF 615 200 150 0 BLACK",
+    "DrawRectangleLinesEx 790 200 150 150 15 BLACK",
+    "DrawRectangleGradientH 800 215 125 125 GREEN YELLOW",
+    "DrawTextEx 4 fondid/BRITANIC.TTF 815 200 150 0 BLACK",
+    "DrawRectangleLinesEx 990 200 150 150 15 BLACK",
+    "DrawRectangleGradientH 1000 215 125 125 YELLOW ORANGE",
+    "DrawTextEx 5 fondid/BRITANIC.TTF 1015 200 150 0 BLACK",
+    // The bottom row: tiles 6 to 9 draw the gradient before the frame
+    "DrawRectangleGradientH 225 415 125 125 ORANGE BROWN",
+    "DrawRectangleLinesEx 212.5 400 150 150 15 BLACK",
+    "DrawTextEx 6 fondid/BRITANIC.TTF 240 400 150 0 BLACK",
+    "DrawRectangleGradientH 400 415 125 125 BROWN DARKBROWN",
+    "DrawRectangleLinesEx 390 400 150 150 15 BLACK",
+    "DrawTextEx 7 fondid/BRITANIC.TTF 415 400 150 0 BLACK",
+    "DrawRectangleGradientH 600 415 125 125 DARKBROWN MAROON",
+    "DrawRectangleLinesEx 590 400 150 150 15 BLACK",
+    "DrawTextEx 8 fondid/BRITANIC.TTF 615 400 150 0 BLACK",
+    "DrawRectangleGradientH 800 415 125 125 MAROON RED",
+    "DrawRectangleLinesEx 790 400 150 150 15 BLACK",
+    "DrawTextEx 9 fondid/BRITANIC.TTF 815 400 150 0 BLACK",
+    "DrawRectangleLinesEx 990 400 150 150 15 BLACK",
+    "DrawRectangleGradientH 1000 415 125 125 RED BLACK",
+    "DrawTextEx 10 fondid/BRITANIC.TTF 1000 425 100 0 BLACK",
 };
 
 TEST_F(ScreenFrameTest, LevelsTilesAreTheSameInBothLanguages)
@@ -459,11 +383,11 @@ TEST_F(ScreenFrameTest, LevelsTilesAreTheSameInBothLanguages)
     const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}};
     for (const Case &c : {Case{0, "Tased", "Tagasi"}, Case{1, "Levels", "Back"}}) {
         std::vector<std::string> expected = {
-            "clear WHITE",
-            "picture pilt/tasetaust.png (0, 0) WHITE",
-            "text \"" + std::string(c.heading) + "\" (475, 45) size 100 spacing 10 BLACK in fondid/BRITANIC.TTF",
-            "box (75, 45) 200 x 70 ORANGE",
-            "text \"" + std::string(c.back) + "\" (100, 45) size 60 spacing 1 WHITE in fondid/BRITANIC.TTF",
+            "ClearBackground WHITE",
+            "DrawTexture pilt/tasetaust.png 0 0 1920 1080 WHITE",
+            "DrawTextEx " + std::string(c.heading) + " fondid/BRITANIC.TTF 475 45 100 10 BLACK",
+            "DrawRectangleV 75 45 200 70 ORANGE",
+            "DrawTextEx " + std::string(c.back) + " fondid/BRITANIC.TTF 100 45 60 1 WHITE",
         };
         expected.insert(expected.end(), LEVEL_TILES.begin(), LEVEL_TILES.end());
         for (const auto &[width, height] : sizes) {
@@ -484,45 +408,45 @@ TEST_F(ScreenFrameTest, HelpLayoutFollowsWindowSizeWithBackButtonFixed)
         {1280,
          720,
          {
-             "clear WHITE",
-             "rectangle (0, 0) 1280 x 720 WHITE",
-             "text \"How to play the game?\" (426.67, 90) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"" + notice + "\" (160, 180) size 48 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Keys:\" (568.89, 230) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"W -\" (568.89, 280) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"A -\" (568.89, 330) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"S -\" (568.89, 380) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"D -\" (568.89, 430) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"P -\" (568.89, 480) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Jump\" (643.89, 280) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Left\" (643.89, 330) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Down\" (643.89, 380) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Right\" (643.89, 430) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Pause\" (643.89, 480) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "box (75, 45) 200 x 70 ORANGE",
-             "text \"Back\" (125, 45) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "ClearBackground WHITE",
+             "DrawRectangle 0 0 1280 720 WHITE",
+             "DrawTextEx How to play the game? fondid/GLECB.TTF 426.67 90 72 0 BLACK",
+             "DrawTextEx " + notice + " fondid/GLECB.TTF 160 180 48 0 BLACK",
+             "DrawTextEx Keys: fondid/GLECB.TTF 568.89 230 72 0 BLACK",
+             "DrawTextEx W - fondid/GLECB.TTF 568.89 280 72 0 BLACK",
+             "DrawTextEx A - fondid/GLECB.TTF 568.89 330 72 0 BLACK",
+             "DrawTextEx S - fondid/GLECB.TTF 568.89 380 72 0 BLACK",
+             "DrawTextEx D - fondid/GLECB.TTF 568.89 430 72 0 BLACK",
+             "DrawTextEx P - fondid/GLECB.TTF 568.89 480 72 0 BLACK",
+             "DrawTextEx Jump fondid/GLECB.TTF 643.89 280 72 0 BLACK",
+             "DrawTextEx Left fondid/GLECB.TTF 643.89 330 72 0 BLACK",
+             "DrawTextEx Down fondid/GLECB.TTF 643.89 380 72 0 BLACK",
+             "DrawTextEx Right fondid/GLECB.TTF 643.89 430 72 0 BLACK",
+             "DrawTextEx Pause fondid/GLECB.TTF 643.89 480 72 0 BLACK",
+             "DrawRectangleV 75 45 200 70 ORANGE",
+             "DrawTextEx Back fondid/GLECB.TTF 125 45 72 0 BLACK",
          }},
         // A fullscreen monitor whose width does not divide evenly
         {1366,
          768,
          {
-             "clear WHITE",
-             "rectangle (0, 0) 1366 x 768 WHITE",
-             "text \"How to play the game?\" (455.33, 96) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"" + notice + "\" (170.75, 192) size 48 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Keys:\" (607.11, 242) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"W -\" (607.11, 292) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"A -\" (607.11, 342) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"S -\" (607.11, 392) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"D -\" (607.11, 442) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"P -\" (607.11, 492) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Jump\" (682.11, 292) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Left\" (682.11, 342) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Down\" (682.11, 392) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Right\" (682.11, 442) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "text \"Pause\" (682.11, 492) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
-             "box (75, 45) 200 x 70 ORANGE",
-             "text \"Back\" (125, 45) size 72 spacing 0 BLACK in fondid/GLECB.TTF",
+             "ClearBackground WHITE",
+             "DrawRectangle 0 0 1366 768 WHITE",
+             "DrawTextEx How to play the game? fondid/GLECB.TTF 455.33 96 72 0 BLACK",
+             "DrawTextEx " + notice + " fondid/GLECB.TTF 170.75 192 48 0 BLACK",
+             "DrawTextEx Keys: fondid/GLECB.TTF 607.11 242 72 0 BLACK",
+             "DrawTextEx W - fondid/GLECB.TTF 607.11 292 72 0 BLACK",
+             "DrawTextEx A - fondid/GLECB.TTF 607.11 342 72 0 BLACK",
+             "DrawTextEx S - fondid/GLECB.TTF 607.11 392 72 0 BLACK",
+             "DrawTextEx D - fondid/GLECB.TTF 607.11 442 72 0 BLACK",
+             "DrawTextEx P - fondid/GLECB.TTF 607.11 492 72 0 BLACK",
+             "DrawTextEx Jump fondid/GLECB.TTF 682.11 292 72 0 BLACK",
+             "DrawTextEx Left fondid/GLECB.TTF 682.11 342 72 0 BLACK",
+             "DrawTextEx Down fondid/GLECB.TTF 682.11 392 72 0 BLACK",
+             "DrawTextEx Right fondid/GLECB.TTF 682.11 442 72 0 BLACK",
+             "DrawTextEx Pause fondid/GLECB.TTF 682.11 492 72 0 BLACK",
+             "DrawRectangleV 75 45 200 70 ORANGE",
+             "DrawTextEx Back fondid/GLECB.TTF 125 45 72 0 BLACK",
          }},
     };
     for (const Case &c : cases) {
@@ -541,11 +465,11 @@ TEST_F(ScreenFrameTest, HelpFollowsTheMenusSwitchToFullscreen)
 
     std::vector<std::string> help;
     for (const fake::Call &call : fake::Calls("DrawTextEx"))
-        if (call.frame == 5) help.push_back(Shown(call));
+        if (call.frame == 5) help.push_back(Describe(call));
     ASSERT_EQ(help.size(), 14u);
-    EXPECT_EQ(help[0], "text \"Kuidas mängida mängu?\" (640, 135) size 72 spacing 0 BLACK in fondid/GLECB.TTF");
-    EXPECT_EQ(help[12], "text \"Paus\" (928.33, 570) size 72 spacing 0 BLACK in fondid/GLECB.TTF");
-    EXPECT_EQ(help[13], "text \"Tagasi\" (125, 45) size 72 spacing 0 BLACK in fondid/GLECB.TTF");
+    EXPECT_EQ(help[0], "DrawTextEx Kuidas mängida mängu? fondid/GLECB.TTF 640 135 72 0 BLACK");
+    EXPECT_EQ(help[12], "DrawTextEx Paus fondid/GLECB.TTF 928.33 570 72 0 BLACK");
+    EXPECT_EQ(help[13], "DrawTextEx Tagasi fondid/GLECB.TTF 125 45 72 0 BLACK");
 }
 
 TEST_F(ScreenFrameTest, HelpsFirstFrameCoversWhatTheMenuDrewInIt)
@@ -558,8 +482,8 @@ TEST_F(ScreenFrameTest, HelpsFirstFrameCoversWhatTheMenuDrewInIt)
         std::string cover;
     };
     const Case cases[] = {
-        {"window", false, "rectangle (0, 0) 1280 x 720 WHITE"},
-        {"fullscreen", true, "rectangle (0, 0) 1920 x 1080 WHITE"},
+        {"window", false, "DrawRectangle 0 0 1280 720 WHITE"},
+        {"fullscreen", true, "DrawRectangle 0 0 1920 1080 WHITE"},
     };
     for (const Case &c : cases) {
         fake::Script script = program::StartInEstonian();
@@ -568,18 +492,23 @@ TEST_F(ScreenFrameTest, HelpsFirstFrameCoversWhatTheMenuDrewInIt)
         program::Quit(script, 8);
         ASSERT_EQ(program::Run(script), 0) << c.name;
 
-        std::vector<std::string> menu;
+        std::vector<std::string> menu; // the calls' names
         std::vector<std::string> help;
         int begins = 0;
         for (const fake::Call &call : fake::Calls()) {
             if (call.frame != 4) continue;
             if (call.name == "BeginDrawing") begins++;
-            if (IsDrawing(call)) (begins == 1 ? menu : help).push_back(Shown(call));
+            if (!IsDrawing(call)) continue;
+            if (begins == 1) {
+                menu.push_back(call.name);
+            } else {
+                help.push_back(Describe(call));
+            }
         }
         ASSERT_EQ(begins, 2) << c.name;
         EXPECT_EQ(std::count(menu.begin(), menu.end(), "DrawRectangleRounded"), 2) << c.name;
         ASSERT_GE(help.size(), 2u) << c.name;
-        EXPECT_EQ(help[0], "clear WHITE") << c.name;
+        EXPECT_EQ(help[0], "ClearBackground WHITE") << c.name;
         EXPECT_EQ(help[1], c.cover) << c.name;
     }
 }
@@ -600,16 +529,16 @@ TEST_F(ScreenFrameTest, CreditsStayFixedAtEveryWindowSizeWithNamesInDefaultFont)
     const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {800, 600}};
     for (const Case &c : languages) {
         const std::vector<std::string> expected = {
-            "clear WHITE",
-            "picture pilt/taust.png (0, 0) WHITE",
-            "box (75, 45) 200 x 70 ORANGE",
-            "text \"" + std::string(c.back) + "\" (125, 45) size 72 spacing 0 BLACK in fondid/MAIAN.TTF",
-            "text \"" + std::string(c.heading) + "\" (550, 45) size 72 spacing 0 WHITE in fondid/MAIAN.TTF",
-            "text \"" + std::string(c.created) + "\" (300, 100) size 72 spacing 0 WHITE in fondid/MAIAN.TTF",
-            "text \"" + std::string(AUTHOR_NAME) + "\" (450, 160) size 72 WHITE in default font",
-            "text \"" + std::string(c.music) + "\" (300, 240) size 72 spacing 0 WHITE in fondid/MAIAN.TTF",
-            "text \"" + std::string(COMPOSER_NAME) + "\" (450, 325) size 72 WHITE in default font",
-            "text \"" + std::string(c.sfx) + "\" (300, 450) size 72 spacing 0 WHITE in fondid/MAIAN.TTF",
+            "ClearBackground WHITE",
+            "DrawTexture pilt/taust.png 0 0 1920 1080 WHITE",
+            "DrawRectangleV 75 45 200 70 ORANGE",
+            "DrawTextEx " + std::string(c.back) + " fondid/MAIAN.TTF 125 45 72 0 BLACK",
+            "DrawTextEx " + std::string(c.heading) + " fondid/MAIAN.TTF 550 45 72 0 WHITE",
+            "DrawTextEx " + std::string(c.created) + " fondid/MAIAN.TTF 300 100 72 0 WHITE",
+            "DrawText " + std::string(AUTHOR_NAME) + " 450 160 72 WHITE",
+            "DrawTextEx " + std::string(c.music) + " fondid/MAIAN.TTF 300 240 72 0 WHITE",
+            "DrawText " + std::string(COMPOSER_NAME) + " 450 325 72 WHITE",
+            "DrawTextEx " + std::string(c.sfx) + " fondid/MAIAN.TTF 300 450 72 0 WHITE",
         };
         for (const auto &[width, height] : sizes) {
             SCOPED_TRACE(std::string(c.heading) + " at " + std::to_string(width) + " x " + std::to_string(height));
