@@ -53,18 +53,23 @@ enum TextId {
 inline constexpr int TEXT_ROWS = 30;
 inline constexpr int LANGUAGE_COUNT = 2;
 
-// Names outside the table. The author's name also ends the author line and the
-// sound-effects site closes the credits in both languages, so each is written once.
+// Names the credits show outside the table. The author's name also ends the author
+// line, and the sound-effects site stands in the credit row of both languages: as
+// macros each is spelled here alone and pasted into those rows. The composer's name
+// is a credit of its own, even while the same team holds both.
 #define HALVORA_AUTHOR_NAME "Halvora Team"
 #define HALVORA_SFX_SITE "Halvora SFX"
 inline constexpr const char *AUTHOR_NAME = HALVORA_AUTHOR_NAME;
 inline constexpr const char *COMPOSER_NAME = "Halvora Team";
 
+// The author line: one string, which the rows of both languages point to
+inline constexpr char AUTHOR_LINE[] = "2023 " HALVORA_AUTHOR_NAME;
+
 inline constexpr std::array<const char *, TEXT_ROWS *LANGUAGE_COUNT> uiText = {
     // Estonian
     "Halvora",
     "Alusta mäng",
-    "2023 " HALVORA_AUTHOR_NAME,
+    AUTHOR_LINE,
     "Oled sa kindel, et tahad väljuda mängu ära? J/E?",
     "Tased",
     "Resolutsioon",
@@ -95,7 +100,7 @@ inline constexpr std::array<const char *, TEXT_ROWS *LANGUAGE_COUNT> uiText = {
     // English
     "Halvora",
     "Start Game",
-    "2023 " HALVORA_AUTHOR_NAME,
+    AUTHOR_LINE,
     "Are you sure you want to exit the game? J/E?",
     "Levels",
     "Resolution",

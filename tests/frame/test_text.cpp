@@ -1,4 +1,5 @@
-// The localised text table.
+// The localised text table: rules every row keeps, and a few rows a player sees,
+// written out.
 
 #include "text/text.h"
 
@@ -6,56 +7,40 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
 // Read before any test runs: a player who closes the language screen keeps this one
 const int startLanguage = currentLanguage;
 
-// Every row in both languages, written out rather than read back from the table
-struct Row {
-    TextId id;
-    const char *estonian;
-    const char *english;
-};
+const char *LANGUAGES[LANGUAGE_COUNT] = {"Estonian", "English"};
 
-const Row ROWS[] = {
-    {TEXT_TITLE, "Halvora", "Halvora"},
-    {TEXT_START_GAME, "Alusta mäng", "Start Game"},
-    {TEXT_AUTHOR_LINE, "2023 " HALVORA_AUTHOR_NAME, "2023 " HALVORA_AUTHOR_NAME},
-    {TEXT_EXIT_QUESTION, "Oled sa kindel, et tahad väljuda mängu ära? J/E?",
-     "Are you sure you want to exit the game? J/E?"},
-    {TEXT_LEVELS, "Tased", "Levels"},
-    {TEXT_RESOLUTION, "Resolutsioon", "Resolution"},
-    {TEXT_SOUND_VOLUME, "Helitugevus", "Sound volume"},
-    {TEXT_SFX_VOLUME, "SFX tugevus", "SFX volume"},
-    {TEXT_THEME, "Teema", "Theme"},
-    {TEXT_LANGUAGE, "Keel", "Language"},
-    {TEXT_BRIGHTNESS, "Heledus", "Brightness"},
-    {TEXT_CHOOSE_CHARACTER, "Vali tegelane", "Choose character"},
-    {TEXT_SKIP_CUTSCENE, "Vajuta S klõhvu, et jätkada vahele", "Press S to skip the cutscene"},
-    {TEXT_BACK, "Tagasi", "Back"},
-    {TEXT_HOW_TO_PLAY, "Kuidas mängida mängu?", "How to play the game?"},
-    {TEXT_INPUT_NOTICE, "Enne kui sa alustad mängima, sul on vaja klaviatuuril või juhtmed, et mängida arvutis.",
-     "Before you play the game, you need keyboard or controller to play in computer."},
-    {TEXT_KEYS, "Klahvid:", "Keys:"},
-    {TEXT_JUMP, "Hüppa", "Jump"},
-    {TEXT_LEFT, "Vasakule", "Left"},
-    {TEXT_DOWN, "Alla", "Down"},
-    {TEXT_RIGHT, "Paremale", "Right"},
-    {TEXT_PAUSE, "Paus", "Pause"},
-    {TEXT_SCORE, "Punktid:", "Score:"},
-    {TEXT_LEVEL, "Tase:", "Level:"},
-    {TEXT_TIME_LEFT, "Aeg jäänud: %.1f sekundid", "Time Remaining: %.1f seconds"},
-    {TEXT_TIME_UP, "Aeg lõppes", "Time's up!"},
-    {TEXT_CREDITS, "Krediidid", "Credits"},
-    {TEXT_CREATED_BY, "Tehtud, kujundatud & programmeeritud:", "Created, designed & developed:"},
-    {TEXT_MUSIC_BY, "Muusika:", "Music:"},
-    {TEXT_SFX_CREDIT, "Hääle effektid kasutatud " HALVORA_SFX_SITE " veebil",
-     "Sound effects used at " HALVORA_SFX_SITE},
-};
+// A row's text; a row missing from the table reads as empty
+std::string Row(int language, int id)
+{
+    const char *row = uiText[static_cast<size_t>(language * TEXT_ROWS + id)];
+    return row == nullptr ? "" : row;
+}
+
+// The printf conversions of a row, in order, such as "%.1f"; "%%" is none. A '%' that
+// no conversion letter ends counts with the rest of the row, so it matches nothing.
+std::vector<std::string> Conversions(const std::string &row)
+{
+    std::vector<std::string> found;
+    for (size_t at = row.find('%'); at != std::string::npos; at = row.find('%', at)) {
+        if (row.compare(at, 2, "%%") == 0) {
+            at += 2;
+            continue;
+        }
+        const size_t end = row.find_first_of("diouxXfFeEgGaAcspn", at + 1);
+        found.push_back(row.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return found;
+}
 
 class TextTest : public testing::Test {
   protected:
@@ -67,19 +52,95 @@ TEST_F(TextTest, EstonianIsInForceBeforeAnyChoice)
     EXPECT_EQ(startLanguage, 0);
 }
 
-TEST_F(TextTest, EveryRowInBothLanguages)
+//----------------------------------------------------------------------------------
+// Rules every row keeps
+//----------------------------------------------------------------------------------
+TEST_F(TextTest, EveryRowHasTextInBothLanguages)
 {
-    ASSERT_EQ(std::size(ROWS), static_cast<size_t>(TEXT_ROWS));
-    for (int i = 0; i < TEXT_ROWS; i++) {
-        const Row &row = ROWS[i];
-        ASSERT_EQ(row.id, i);
-        currentLanguage = 0;
-        EXPECT_STREQ(UiText(row.id), row.estonian) << "row " << i;
-        currentLanguage = 1;
-        EXPECT_STREQ(UiText(row.id), row.english) << "row " << i;
+    // One enumerator per row: a row left out of the table leaves the last entry empty
+    ASSERT_EQ(TEXT_SFX_CREDIT + 1, TEXT_ROWS);
+    for (int language = 0; language < LANGUAGE_COUNT; language++)
+        for (int id = 0; id < TEXT_ROWS; id++) EXPECT_NE(Row(language, id), "") << LANGUAGES[language] << " row " << id;
+}
+
+TEST_F(TextTest, EveryRowHasTheSameConversionsInBothLanguages)
+{
+    for (int id = 0; id < TEXT_ROWS; id++)
+        EXPECT_EQ(Conversions(Row(0, id)), Conversions(Row(1, id)))
+            << "row " << id << ": \"" << Row(0, id) << "\" and \"" << Row(1, id) << "\"";
+    // The game fills the time row with one number of seconds, shown to one decimal
+    for (int language = 0; language < LANGUAGE_COUNT; language++)
+        EXPECT_EQ(Conversions(Row(language, TEXT_TIME_LEFT)), std::vector<std::string>{"%.1f"}) << LANGUAGES[language];
+}
+
+TEST_F(TextTest, OnlyTheTitleAndTheAuthorLineAreTheSameInBothLanguages)
+{
+    for (int id = 0; id < TEXT_ROWS; id++) {
+        const bool same = id == TEXT_TITLE || id == TEXT_AUTHOR_LINE;
+        EXPECT_EQ(Row(0, id) == Row(1, id), same) << "row " << id << ": \"" << Row(0, id) << "\"";
     }
 }
 
+TEST_F(TextTest, AuthorLineIsOneConstantForBothLanguagesAndEndsWithTheAuthor)
+{
+    // The rows hold the constant itself, not a copy of its text
+    for (int language = 0; language < LANGUAGE_COUNT; language++)
+        EXPECT_EQ(static_cast<const void *>(uiText[static_cast<size_t>(language * TEXT_ROWS + TEXT_AUTHOR_LINE)]),
+                  static_cast<const void *>(AUTHOR_LINE))
+            << LANGUAGES[language];
+    EXPECT_EQ(std::string(AUTHOR_LINE), std::string("2023 ") + AUTHOR_NAME);
+}
+
+TEST_F(TextTest, ExitQuestionNamesTheAnswerKeysInBothLanguages)
+{
+    // The exit confirmation reads J and E whatever the language
+    for (int language = 0; language < LANGUAGE_COUNT; language++) {
+        const std::string question = Row(language, TEXT_EXIT_QUESTION);
+        ASSERT_GE(question.size(), 4u) << LANGUAGES[language];
+        EXPECT_EQ(question.substr(question.size() - 4), "J/E?") << LANGUAGES[language];
+    }
+}
+
+TEST_F(TextTest, OnlyEstonianRowsUseLettersBeyondAsciiAndOnlyTheirThree)
+{
+    struct Letter {
+        const char *bytes;
+        std::vector<int> rows;
+    };
+    const Letter letters[] = {
+        {"\xC3\xA4", {1, 3, 12, 14, 15, 24, 29}}, // ä
+        {"\xC3\xB5", {12, 15, 25}},               // õ
+        {"\xC3\xBC", {17}},                       // ü
+    };
+    for (const Letter &letter : letters) {
+        std::vector<int> rows;
+        for (int id = 0; id < TEXT_ROWS; id++)
+            if (Row(0, id).find(letter.bytes) != std::string::npos) rows.push_back(id);
+        EXPECT_EQ(rows, letter.rows) << letter.bytes;
+    }
+    // Nothing else beyond ASCII: no other letter, no lone byte of another encoding
+    for (int language = 0; language < LANGUAGE_COUNT; language++)
+        for (int id = 0; id < TEXT_ROWS; id++) {
+            std::string row = Row(language, id);
+            if (language == 0)
+                for (const Letter &letter : letters)
+                    for (size_t at = row.find(letter.bytes); at != std::string::npos; at = row.find(letter.bytes))
+                        row.replace(at, 2, "?");
+            for (const char byte : row)
+                EXPECT_LT(static_cast<unsigned char>(byte), 0x80u) << LANGUAGES[language] << " row " << id;
+        }
+}
+
+TEST_F(TextTest, NoRowHoldsALineBreak)
+{
+    for (int language = 0; language < LANGUAGE_COUNT; language++)
+        for (int id = 0; id < TEXT_ROWS; id++)
+            EXPECT_EQ(Row(language, id).find('\n'), std::string::npos) << LANGUAGES[language] << " row " << id;
+}
+
+//----------------------------------------------------------------------------------
+// A few rows as a player reads them
+//----------------------------------------------------------------------------------
 TEST_F(TextTest, RowsFollowTheChosenLanguage)
 {
     currentLanguage = 0;
@@ -99,12 +160,6 @@ TEST_F(TextTest, EstonianLettersAreTwoByteUtf8)
     EXPECT_EQ(std::string(UiText(TEXT_TIME_UP)), "Aeg l\xC3\xB5ppes");
 }
 
-TEST_F(TextTest, AuthorLineIsTheSameStringInBothLanguagesAndEndsWithTheAuthor)
-{
-    EXPECT_EQ(uiText[TEXT_AUTHOR_LINE], uiText[TEXT_ROWS + TEXT_AUTHOR_LINE]);
-    EXPECT_EQ(std::string(uiText[TEXT_AUTHOR_LINE]), std::string("2023 ") + AUTHOR_NAME);
-}
-
 TEST_F(TextTest, TimeLeftRowTakesOneDecimal)
 {
     char line[128];
@@ -115,11 +170,6 @@ TEST_F(TextTest, TimeLeftRowTakesOneDecimal)
         std::snprintf(line, sizeof(line), UiText(TEXT_TIME_LEFT), 5.0);
         EXPECT_NE(std::string(line).find(" 5.0 "), std::string::npos) << line;
     }
-}
-
-TEST_F(TextTest, NoRowHoldsALineBreak)
-{
-    for (const char *row : uiText) EXPECT_EQ(std::strchr(row, '\n'), nullptr) << row;
 }
 
 } // namespace
