@@ -82,7 +82,8 @@ static void DrawBanner(const char *text)
     DrawText(text, GetScreenWidth() / 2 + 100, GetScreenHeight() / 2 - 50, BANNER_FONT_SIZE, WHITE);
 }
 
-// The stage's picture; stage one alone feeds the music, and only while the game runs
+// The current stage's picture, for the game's frames and the time-up's alike; the
+// game's frames feed the music themselves, the time-up's do not
 static void DrawStage(const GameState &state, const GameAssets &assets)
 {
     if (!state.stageTwo) {
@@ -153,8 +154,8 @@ int RunGame()
             break;
         }
 
-        TestEnemyContact(state, assets);
-        if (state.finishPending) TestFlagContact(state, assets);
+        ResolveEnemyContact(state, assets);
+        if (state.finishPending) ResolveFlagContact(state, assets);
 
         // Draw
         BeginDrawing();
@@ -181,14 +182,12 @@ int RunGame()
 
             if (!state.paused) {
                 StepEnemy(state);
-                ApplyGamepadJumpAndLeft(state, assets);
+                ApplyGamepadControls(state, assets);
             } else {
                 // Stage one resumes the music in each frame; this keeps it paused
                 PauseMusicStream(assets.gameMusic);
                 DrawBanner(UiText(TEXT_PAUSE));
             }
-
-            if (!state.paused) ApplyGamepadRight(state);
 
             // Neither the platform nor gravity halts for the pause
             StepPlatform(state);

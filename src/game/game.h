@@ -139,13 +139,12 @@ float TimeStep();
 Rectangle PlayerBox(const GameState &state, const GameAssets &assets);
 void ApplyGroundRule(GameState &state);
 void ApplyKeyboardControls(GameState &state, const GameAssets &assets);
-void ApplyGamepadJumpAndLeft(GameState &state, const GameAssets &assets);
-void ApplyGamepadRight(GameState &state);
+void ApplyGamepadControls(GameState &state, const GameAssets &assets);
 void ApplyGravity(GameState &state);
 
 // Stage one (stage_one.cpp)
-void TestEnemyContact(GameState &state, const GameAssets &assets);
-void TestFlagContact(GameState &state, const GameAssets &assets);
+void ResolveEnemyContact(GameState &state, const GameAssets &assets);
+void ResolveFlagContact(GameState &state, const GameAssets &assets);
 void StepEnemy(GameState &state);
 void StepPlatform(GameState &state);
 void DrawStageOne(const GameState &state, const GameAssets &assets);

@@ -66,24 +66,18 @@ void ApplyKeyboardControls(GameState &state, const GameAssets &assets)
     if (IsKeyDown(KEY_D)) state.playerPosition.x += step;
 }
 
-void ApplyGamepadJumpAndLeft(GameState &state, const GameAssets &assets)
+void ApplyGamepadControls(GameState &state, const GameAssets &assets)
 {
+    const float step = PLAYER_SPEED * TimeStep();
+
     // The button sounds as its jump starts, not in every frame it is held; a W pressed
     // in the same frame has sounded already
     if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_RIGHT_FACE_DOWN) && !state.playerInAir) {
         Jump(state);
         if (!IsKeyPressed(KEY_W)) PlaySound(assets.jumpSound);
     }
-    if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_LEFT_FACE_LEFT)) {
-        state.playerPosition.x -= PLAYER_SPEED * TimeStep();
-    }
-}
-
-void ApplyGamepadRight(GameState &state)
-{
-    if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_LEFT_FACE_RIGHT)) {
-        state.playerPosition.x += PLAYER_SPEED * TimeStep();
-    }
+    if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_LEFT_FACE_LEFT)) state.playerPosition.x -= step;
+    if (IsGamepadButtonDown(GAME_GAMEPAD, GAMEPAD_BUTTON_LEFT_FACE_RIGHT)) state.playerPosition.x += step;
 }
 
 void ApplyGravity(GameState &state)

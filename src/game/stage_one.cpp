@@ -35,7 +35,7 @@ static void DrawRow(Texture2D texture, int y)
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
-void TestEnemyContact(GameState &state, const GameAssets &assets)
+void ResolveEnemyContact(GameState &state, const GameAssets &assets)
 {
     const float offScreen = -static_cast<float>(assets.enemyTexture.width);
 
@@ -50,12 +50,13 @@ void TestEnemyContact(GameState &state, const GameAssets &assets)
     if (!state.enemyActive) state.enemyPosition.x = offScreen;
 }
 
-void TestFlagContact(GameState &state, const GameAssets &assets)
+void ResolveFlagContact(GameState &state, const GameAssets &assets)
 {
-    // Counts only while the player's left edge is left of the flag's: a walk in from the left
-    if (CheckCollisionRecs(PlayerBox(state, assets), TextureBox(state.flagPosition, assets.flagTexture))) {
-        state.finishPending = (state.flagPosition.x <= state.playerPosition.x);
-    }
+    // Reached only while the player's left edge is left of the flag's: a walk in from
+    // the left. A touch from the flag's own edge or beyond leaves it still to reach.
+    const bool touching =
+        CheckCollisionRecs(PlayerBox(state, assets), TextureBox(state.flagPosition, assets.flagTexture));
+    if (touching && state.playerPosition.x < state.flagPosition.x) state.finishPending = false;
 }
 
 void StepEnemy(GameState &state)

@@ -39,7 +39,7 @@ void RunLanguageSelect()
     int selected = 0;
     bool done = false;
 
-    // Main game loop
+    // Language selection loop
     while (true) {
         // Update
         done = done || WindowShouldClose();

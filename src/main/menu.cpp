@@ -187,7 +187,7 @@ int HalvoraMain()
     bool exitRequested = false;
     bool muted = false;
 
-    // Main game loop
+    // Main menu loop
     while (true) {
         // Update
         if (IsKeyPressed(KEY_SPACE)) SwitchDisplayMode(WINDOW_WIDTH, WINDOW_HEIGHT);

@@ -35,7 +35,7 @@ void RunCreditsScreen()
     const float textSize = static_cast<float>(baseSize);
     const BackLabel backLabel = {.position = {125.0f, 45.0f}, .size = textSize, .spacing = 0.0f, .color = BLACK};
 
-    // Main game loop
+    // Credits screen loop
     // A close request (Escape or the close control) leaves at the top, with no frame open
     while (!WindowShouldClose()) {
         // Draw

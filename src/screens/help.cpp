@@ -53,7 +53,7 @@ void RunHelpScreen()
     const float baseSize = static_cast<float>(font.baseSize);
     const BackLabel backLabel = {.position = {125.0f, 45.0f}, .size = baseSize, .spacing = 0.0f, .color = BLACK};
 
-    // Main game loop
+    // How-to-play screen loop
     // A close request (Escape or the close control) leaves at the top, with no frame open
     while (!WindowShouldClose()) {
         // Update

@@ -110,7 +110,7 @@ void RunLevelsScreen()
     const Texture2D background = LoadGameTexture(BACKGROUND_FILE);
     const Font font = LoadScreenFont(FONT_FILE, FONT_SIZE);
 
-    // Main game loop
+    // Levels screen loop
     // A close request (Escape or the close control) leaves at the top, with no frame open
     while (!WindowShouldClose()) {
         // Draw
