@@ -6,15 +6,18 @@ FUZZ_LIMITS="-timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=2048"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/ubsan.supp"
 
-# Configures and builds the targets into $1 with clang 14.
-fuzz_build()
+# The targets are built with the game's tests (cmake --build build, into build/fuzz)
+fuzz_built()
 {
-    CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$1" -DCMAKE_BUILD_TYPE=None >"$1.configure.log" 2>&1 ||
-        { cat "$1.configure.log" >&2; exit 1; }
-    cmake --build "$1" -j "$(nproc)" >"$1/build.log" 2>&1 || { tail -n 40 "$1/build.log" >&2; exit 1; }
+    for kind in $FUZZ_KINDS; do
+        [ -x "$1/fuzz_$kind" ] || {
+            echo "no $1/fuzz_$kind: build the tests first (scripts/build.sh --tests)" >&2
+            exit 1
+        }
+    done
 }
 
-# The game's own files of a kind, from the run-time tree $1: the seeds.
+# The game's own files of a kind, from the run-time tree $1
 fuzz_seeds()
 {
     case $2 in
@@ -23,5 +26,15 @@ fuzz_seeds()
     wav) ls "$1"/sfx/*.wav ;;
     mp3_sound) ls "$1"/sfx/*.mp3 ;;
     music) ls "$1"/muusika/*.mp3 ;;
+    esac
+}
+
+# The longest input the fuzzer makes of a kind: the corpus's small files of that
+# format with room to grow, so mutations land in headers and tables, not in bulk
+fuzz_max_len()
+{
+    case $1 in
+    font) echo 16384 ;;
+    *) echo 4096 ;;
     esac
 }

@@ -1,9 +1,12 @@
 #include "fuzz_common.h"
 
 #include <raylib.h>
+#include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +46,34 @@ void FuzzMixFrame()
 {
     static std::vector<float> out;
     const unsigned int frames = FuzzAudioSampleRate() / 60;
-    out.assign(2 * static_cast<size_t>(frames), 0.0f);
+    out.resize(2 * static_cast<size_t>(frames));
+    // memset rather than a loop of ours, which the fuzzer would trace sample by sample
+    std::memset(out.data(), 0, out.size() * sizeof(float));
     FuzzMix(out.data(), frames);
+}
+
+// The game hands its textures to the graphics driver, which reads every pixel of every
+// mipmap level; here the driver is a check that all those bytes are the image's own.
+// (raylib's software renderer would also copy and convert them, which only costs time.)
+extern "C" unsigned int __wrap_rlLoadTexture(const void *data, int width, int height, int format, int mipmapCount)
+{
+    static unsigned int lastId = 0;
+    if (data != nullptr) {
+        size_t size = 0;
+        for (int level = 0; level < mipmapCount; level++) {
+            size += static_cast<size_t>(GetPixelDataSize(std::max(width >> level, 1), std::max(height >> level, 1), format));
+        }
+        const void *outside = __asan_region_is_poisoned(const_cast<void *>(data), size);
+        if (outside != nullptr) {
+            std::fprintf(stderr, "texture of %d x %d (format %d, %d levels) reads %zu bytes from %p, past its image\n",
+                         width, height, format, mipmapCount, size, data);
+            __asan_describe_address(const_cast<void *>(outside));
+            std::abort();
+        }
+    }
+    return ++lastId;
+}
+
+extern "C" void __wrap_rlUnloadTexture(unsigned int)
+{
 }

@@ -1,15 +1,17 @@
 // A font file as the menus load it: the check, then raylib's TrueType loading of the
-// 250 code points from the space upward, at the two sizes the game asks for.
+// 250 code points from the space upward, at one of the two sizes the game asks for
+// (picked by the input's length, so both are reached across the corpus).
 
 #include "fuzz_common.h"
 #include "resources/resources.h"
 
 #include <raylib.h>
 
+static constexpr int SIZES[] = {72, 100};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInit();
-    const char *path = FuzzFile(data, size, ".TTF");
-    for (int fontSize : {72, 100}) UnloadFont(LoadScreenFont(path, fontSize));
+    UnloadFont(LoadScreenFont(FuzzFile(data, size, ".TTF"), SIZES[size % 2]));
     return 0;
 }

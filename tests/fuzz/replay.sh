@@ -1,8 +1,8 @@
 #!/bin/sh
-# Builds the fuzz targets with clang 14 and runs each once over the game's own files
-# and the kept regression cases (regressions/KIND), under AddressSanitizer and
-# UndefinedBehaviorSanitizer: any report, crash, hang (20 s) or allocation past
-# 2 GB fails.
+# Runs each fuzz target once over the game's own files, the corpus kept in
+# tests/fuzz/corpus/KIND and the kept regression cases (regressions/KIND), under
+# AddressSanitizer and UndefinedBehaviorSanitizer: any report, crash, hang (20 s) or
+# allocation past 2 GB fails. The targets come from the tests' build.
 # Usage: replay.sh FUZZ_BUILD_DIR STAGE_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,12 +10,12 @@ build=$1
 stage=$2
 # shellcheck source=tests/fuzz/env.sh
 . "$here/env.sh"
-fuzz_build "$build"
+fuzz_built "$build"
 
 status=0
 for kind in $FUZZ_KINDS; do
     # shellcheck disable=SC2046
-    set -- $(fuzz_seeds "$stage" "$kind") $(find "$here/regressions/$kind" -type f | sort)
+    set -- $(fuzz_seeds "$stage" "$kind") $(find "$here/corpus/$kind" "$here/regressions/$kind" -type f | sort)
     # shellcheck disable=SC2086
     if "$build/fuzz_$kind" $FUZZ_LIMITS "$@" >"$build/replay-$kind.log" 2>&1; then
         echo "ok: fuzz_$kind, $# files"

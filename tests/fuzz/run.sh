@@ -1,40 +1,53 @@
 #!/bin/sh
-# Fuzzes each target in turn for SECONDS (default 600), from a corpus kept in the
-# fuzz build tree and seeded with the game's files and the kept regression cases.
-# A crash, hang or runaway allocation stops that target and leaves the input as
+# Fuzzes each target in turn for SECONDS (default 600) on one core, from the corpus
+# kept in tests/fuzz/corpus/KIND and the regression cases, then minimises what it
+# found into that corpus: commit the corpus, and the next run starts where this one
+# ended. A crash, hang or runaway allocation stops that target and leaves the input as
 # FUZZ_BUILD_DIR/findings/KIND/crash-* (or timeout-*, oom-*): mend it, then copy the
 # file into tests/fuzz/regressions/KIND so the default test run replays it.
-# Usage: run.sh FUZZ_BUILD_DIR STAGE_DIR [SECONDS [KIND...]]
+# Usage: run.sh FUZZ_BUILD_DIR [SECONDS [KIND...]]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
-stage=$2
-seconds=${3:-600}
-shift 2
+seconds=${2:-600}
+shift
 [ $# -gt 0 ] && shift
 # shellcheck source=tests/fuzz/env.sh
 . "$here/env.sh"
 [ $# -gt 0 ] && FUZZ_KINDS="$*"
-fuzz_build "$build"
+fuzz_built "$build"
 
 status=0
 for kind in $FUZZ_KINDS; do
-    corpus=$build/corpus/$kind
+    corpus=$here/corpus/$kind
+    found=$build/found/$kind
+    merged=$build/merged/$kind
     findings=$build/findings/$kind
-    mkdir -p "$corpus" "$findings"
-    # shellcheck disable=SC2046
-    cp $(fuzz_seeds "$stage" "$kind") "$corpus"/
-    find "$here/regressions/$kind" -type f -exec cp {} "$corpus"/ \;
+    rm -rf "$found" "$merged"
+    mkdir -p "$found" "$merged" "$findings"
+    # New inputs go to the first directory; the others are read
     # shellcheck disable=SC2086
-    if "$build/fuzz_$kind" $FUZZ_LIMITS -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$findings/" "$corpus" >"$build/run-$kind.log" 2>&1; then
+    if "$build/fuzz_$kind" $FUZZ_LIMITS -max_len="$(fuzz_max_len "$kind")" -max_total_time="$seconds" \
+        -print_final_stats=1 -artifact_prefix="$findings/" "$found" "$corpus" "$here/regressions/$kind" \
+        >"$build/run-$kind.log" 2>&1; then
         result=ok
     else
         result="FOUND (see $findings)"
         status=1
     fi
+    # The smallest set of inputs that keeps every feature reached so far
+    # shellcheck disable=SC2086
+    if "$build/fuzz_$kind" $FUZZ_LIMITS -merge=1 "$merged" "$corpus" "$found" >"$build/merge-$kind.log" 2>&1 &&
+        [ -n "$(ls "$merged")" ]; then
+        rm -f "$corpus"/*
+        cp "$merged"/* "$corpus"/
+    else
+        echo "fuzz_$kind: the corpus was left as it was; see $build/merge-$kind.log" >&2
+        status=1
+    fi
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/run-$kind.log")
     cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$build/run-$kind.log" | tail -n 1)
-    echo "fuzz_$kind: $result; $execs executions in $seconds s; $cov; corpus $(find "$corpus" -type f | wc -l) files"
+    echo "fuzz_$kind: $result; $execs executions in $seconds s ($((${execs:-0} / seconds))/s); $cov;" \
+        "corpus $(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"
 done
 exit $status
