@@ -1,6 +1,7 @@
 #!/bin/sh
-# Sets up and builds like the other commands, then measures the figures (README,
-# "Figures") under Xvfb; they are printed and kept in build/tests/bench/figures/.
+# Sets up and builds like the other commands, then measures the figures
+# (docs/figures.md) under Xvfb; they are printed, kept with the logs in
+# build/tests/bench/figures/, and written over docs/figures.txt.
 # BENCH_ROUNDS and BENCH_SECONDS set the rounds and the seconds per screen.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)

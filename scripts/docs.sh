@@ -1,12 +1,14 @@
 #!/bin/sh
-# Refreshes what the README shows from the last test run (scripts/test.sh):
-# the pictures in docs/screenshots from build/screenshots, and the README's
-# table of the browser page's sizes from build-web/sizes.md. Names given as
-# arguments (e.g. web-menu) are added to docs/screenshots as well.
+# Refreshes what the docs show from the last test run (scripts/test.sh): the
+# pictures in docs/screenshots from build/screenshots, and the table of the
+# browser page's sizes in docs/browser.md from build-web/sizes.md. Names given
+# as arguments (e.g. web-menu) are added to docs/screenshots as well.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SHOTS=$ROOT/build/screenshots
 SIZES=$ROOT/build-web/sizes.md
+# The page whose table tests/docs/current.sh checks
+PAGE=$ROOT/docs/browser.md
 
 if [ ! -f "$SIZES" ]; then
     echo "docs: no $SIZES; run scripts/test.sh first" >&2
@@ -19,7 +21,7 @@ done
 # while it is within the check's bounds, so a refresh does not churn)
 bash "$ROOT/tests/docs/current.sh" --refresh "$ROOT" "$SHOTS" "$SIZES"
 
-# Each row of the README's table whose file the build measured, replaced by the build's row
+# Each row of the page's table whose file the build measured, replaced by the build's row
 awk -v sizes="$SIZES" '
     BEGIN {
         while ((getline row < sizes) > 0) {
@@ -32,6 +34,6 @@ awk -v sizes="$SIZES" '
         if (cell[2] in rows) { print rows[cell[2]]; next }
     }
     { print }
-' "$ROOT/README.md" >"$ROOT/README.md.new"
-mv "$ROOT/README.md.new" "$ROOT/README.md"
-echo "docs: docs/screenshots and the README's sizes refreshed; see git diff --stat"
+' "$PAGE" >"$PAGE.new"
+mv "$PAGE.new" "$PAGE"
+echo "docs: docs/screenshots and the sizes in docs/browser.md refreshed; see git diff --stat"

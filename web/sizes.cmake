@@ -1,6 +1,6 @@
 # Prints the size of each file of the page, as is and gzipped (-9), and writes
-# the same rows to OUT, in the form of the README's table (scripts/docs.sh
-# copies them there).
+# the same rows to OUT, in the form of the table in docs/browser.md
+# (scripts/docs.sh copies them there).
 # Usage: cmake -DPAGE=... -DOUT=... -P sizes.cmake
 function(Grouped number result)
     set(text "")

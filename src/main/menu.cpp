@@ -20,8 +20,10 @@
 
 #include <raylib.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 //----------------------------------------------------------------------------------
 // Defines and Macros
@@ -38,6 +40,10 @@ static constexpr int BUTTON_SEGMENTS = 0;
 static constexpr float BUTTON_OUTLINE = 10.0f;
 static constexpr int CREDITS_AREA_WIDTH = 250;
 static constexpr int CREDITS_AREA_HEIGHT = 75;
+
+// Every font is asked for all the code points of the game's texts and none has them
+// all, so raylib's warning about the ones a font lacks says nothing is wrong
+static constexpr const char *FONT_LACKS_CODEPOINTS_WARNING = "FONT: Requested codepoints glyphs found: [%i/%i]";
 
 //----------------------------------------------------------------------------------
 // Types and Structures Definition
@@ -146,6 +152,27 @@ static void DrawMenu(const MenuAssets &assets)
                menuSize, 0.0f, BLACK);
 }
 
+// raylib's own line for each message, as its default logger prints it, all but the
+// warning the game expects
+static void PrintRaylibLine(int logLevel, const char *text, va_list args)
+{
+    if (logLevel == LOG_WARNING && std::strcmp(text, FONT_LACKS_CODEPOINTS_WARNING) == 0) return;
+    switch (logLevel) {
+    case LOG_TRACE: std::fputs("TRACE: ", stdout); break;
+    case LOG_DEBUG: std::fputs("DEBUG: ", stdout); break;
+    case LOG_INFO: std::fputs("INFO: ", stdout); break;
+    case LOG_WARNING: std::fputs("WARNING: ", stdout); break;
+    case LOG_ERROR: std::fputs("ERROR: ", stdout); break;
+    case LOG_FATAL: std::fputs("FATAL: ", stdout); break;
+    default: break;
+    }
+    std::vprintf(text, args);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    // raylib ends the program after a fatal message only when it prints it itself
+    if (logLevel == LOG_FATAL) std::exit(EXIT_FAILURE);
+}
+
 // The task bar's picture of the window; it changes nothing drawn in the window
 static void SetIconOfWindow()
 {
@@ -165,6 +192,7 @@ int HalvoraMain()
     // Initialization
     // raylib's information lines stay out of the terminal; its warnings and errors still show
     SetTraceLogLevel(LOG_WARNING);
+    SetTraceLogCallback(PrintRaylibLine);
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Halvora");
     if (!IsWindowReady()) {
         // Without a window there is no context to draw in: stop before loading anything

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The figures (README, "Figures"): the real game under Xvfb, driven with xdotool
+# The figures (docs/figures.md): the real game under Xvfb, driven with xdotool
 # through every screen, side by side with two reference programs built with the
 # same raylib: a bare window presenting frames, and the menu's picture, two lines of
 # TrueType text and a playing music stream. Each program runs with the frame probe
@@ -7,7 +7,9 @@
 # read from /proc/PID/stat. The machine may be shared, so every figure is measured
 # in several rounds and given as the median, with ratios to the references.
 #
-# Usage: bench.sh STAGE_DIR OUT_DIR BARE SCENE PROBE LOADS
+# The printout, headed by the run's date, machine and commit, is kept with the logs
+# in OUT_DIR/figures and written over SOURCE_DIR/docs/figures.txt, which the docs link.
+# Usage: bench.sh STAGE_DIR OUT_DIR BARE SCENE PROBE LOADS SOURCE_DIR
 # Environment: BENCH_ROUNDS (default 3), BENCH_SECONDS per measured screen (default 5).
 . "$(dirname "$0")/../e2e/harness.sh"
 
@@ -17,6 +19,7 @@ BARE=$3
 SCENE=$4
 PROBE=$5
 LOADS=$6
+SOURCE=$7
 ROUNDS=${BENCH_ROUNDS:-3}
 WINDOW=${BENCH_SECONDS:-5}
 SETTLE=1
@@ -234,7 +237,9 @@ tour()
 }
 
 {
-    echo "$(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
+        "$(($(sed -n 's/^MemTotal:[[:space:]]*\([0-9]*\) kB/\1/p' /proc/meminfo) / 1048576)) GiB;" \
+        "commit $(git -C "$SOURCE" describe --always --dirty 2>/dev/null || echo unknown)"
     echo "$ROUNDS rounds, $WINDOW s per screen; load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 } >"$OUT/machine"
 cat "$OUT/machine"
@@ -261,3 +266,5 @@ echo "bench: loads"
 echo "load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)" >>"$OUT/machine"
 set -o pipefail
 bash "$(dirname "$0")/report.sh" "$OUT" "$STAGE/halvora" "$TICK" | tee "$OUT/figures.txt"
+cp "$OUT/figures.txt" "$SOURCE/docs/figures.txt"
+echo "bench: the printout is in docs/figures.txt"

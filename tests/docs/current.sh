@@ -1,10 +1,11 @@
 #!/bin/bash
-# The README's pictures and figures come from the build: every picture in
+# The docs' pictures and figures come from the build: every picture in
 # docs/screenshots must match the one the end-to-end and browser tests took in
-# this run, and the README's table of the page's sizes must hold what the
-# browser build printed. scripts/docs.sh refreshes both after a test run: with
-# --refresh, this copies each picture that fails the check over the docs' one.
-# A picture whose scenario failed is neither compared nor copied.
+# this run, and the table of the page's sizes in docs/browser.md must hold what
+# the browser build printed. scripts/docs.sh refreshes both after a test run:
+# with --refresh, this copies each picture that fails the check over the docs'
+# one. A picture whose scenario failed is neither compared nor copied. Every
+# page, picture and heading that the README and docs/ link to must exist.
 # Usage: current.sh [--refresh] SOURCE_DIR SHOT_DIR SIZES_FILE
 set -eu
 refresh=
@@ -15,6 +16,8 @@ fi
 source=$1
 shots=$2
 sizes=$3
+# The page that shows the sizes; scripts/docs.sh writes the same page
+sizesPage=docs/browser.md
 failures=0
 skipped=0
 fail()
@@ -82,7 +85,7 @@ for doc in "$source"/docs/screenshots/*.png; do
     echo "$name: $how, $differing pixels differ"
 done
 
-# The README's rows for the page's files, as the browser build printed them
+# The rows for the page's files, as the browser build printed them
 number()
 {
     echo "$1" | tr -d ', '
@@ -96,19 +99,46 @@ else
     # writes a random package id into halvora.js on every build
     before=$failures
     while IFS='|' read -r _ label bytes gzipped _; do
-        readme=$(grep -F -- "|$label|" "$source/README.md" | head -n 1)
-        IFS='|' read -r _ _ readmeBytes readmeGzipped _ <<<"$readme"
-        if [ -z "$readme" ] || [ "$(number "$bytes")" != "$(number "$readmeBytes")" ] ||
-            [ "$(number "$gzipped")" -gt "$(($(number "$readmeGzipped") + 16))" ] ||
-            [ "$(number "$gzipped")" -lt "$(($(number "$readmeGzipped") - 16))" ]; then
-            fail "the README's row for$label is '$readme', the build's '|$label|$bytes|$gzipped|'"
+        row=$(grep -F -- "|$label|" "$source/$sizesPage" | head -n 1)
+        IFS='|' read -r _ _ rowBytes rowGzipped _ <<<"$row"
+        if [ -z "$row" ] || [ "$(number "$bytes")" != "$(number "$rowBytes")" ] ||
+            [ "$(number "$gzipped")" -gt "$(($(number "$rowGzipped") + 16))" ] ||
+            [ "$(number "$gzipped")" -lt "$(($(number "$rowGzipped") - 16))" ]; then
+            fail "$sizesPage's row for$label is '$row', the build's '|$label|$bytes|$gzipped|'"
         fi
     done <"$sizes"
-    [ "$failures" != "$before" ] || echo "the README's sizes are the build's"
+    [ "$failures" != "$before" ] || echo "$sizesPage's sizes are the build's"
 fi
+
+# The links of the README and docs/: every page and picture they name exists, and
+# so does every heading named after a #, as the page's anchor (lower case, spaces as
+# hyphens, other signs left out)
+unfenced()
+{
+    awk '/^```/ { fenced = !fenced; next } !fenced' "$1"
+}
+anchors()
+{
+    unfenced "$1" | awk '/^#+ / { sub(/^#+ /, ""); $0 = tolower($0); gsub(/[^a-z0-9 _-]/, ""); gsub(/ /, "-"); print }'
+}
+before=$failures
+for page in "$source/README.md" "$source"/docs/*.md; do
+    name=${page#"$source"/}
+    for link in $(unfenced "$page" | grep -o '](\([^)]*\))' | sed 's/^](//; s/)$//'); do
+        case "$link" in http://* | https://* | mailto:*) continue ;; esac
+        target=$page
+        [ "${link%%#*}" = "" ] || target=$(dirname "$page")/${link%%#*}
+        if [ ! -e "$target" ]; then
+            fail "$name links to $link: no such file"
+        elif [ "${link#*#}" != "$link" ] && ! anchors "$target" | grep -q -x -F -- "${link#*#}"; then
+            fail "$name links to $link: no such heading"
+        fi
+    done
+done
+[ "$failures" != "$before" ] || echo "every link of the README and docs/ leads to a page, picture or heading"
 
 [ "$skipped" = 0 ] || echo "$skipped pictures not compared: their scenarios failed"
 if [ "$failures" -gt 0 ]; then
-    echo "$failures differences from the build: scripts/docs.sh refreshes docs/screenshots and the README's sizes"
+    echo "$failures differences: scripts/docs.sh refreshes docs/screenshots and the sizes in $sizesPage"
     exit 1
 fi

@@ -37,6 +37,7 @@ struct State {
     // Buffers handed out by LoadFileData, by address
     std::map<const unsigned char *, FileBuffer> fileData;
     int callsThisFrame = 0;
+    TraceLogCallback logCallback = nullptr;
 };
 
 State state;
@@ -302,6 +303,11 @@ int TextWidth(const char *text, int fontSize)
     return codepoints * fontSize / 2;
 }
 
+TraceLogCallback LogCallback()
+{
+    return state.logCallback;
+}
+
 const MusicState &MusicStream(int id)
 {
     return state.music[id];
@@ -334,6 +340,12 @@ void SetWindowIcon(Image image)
 void SetTraceLogLevel(int logLevel)
 {
     Record("SetTraceLogLevel", {}, {double(logLevel)});
+}
+
+void SetTraceLogCallback(TraceLogCallback callback)
+{
+    Record("SetTraceLogCallback");
+    state.logCallback = callback;
 }
 
 void InitWindow(int width, int height, const char *title)

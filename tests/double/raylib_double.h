@@ -139,6 +139,9 @@ std::vector<unsigned char> PngHeader(int width, int height);
 // The width the double's MeasureText gives: half the size per code point.
 int TextWidth(const char *text, int fontSize);
 
+// The function the program gave SetTraceLogCallback, or nullptr.
+TraceLogCallback LogCallback();
+
 // A music stream's state by id; EndDrawing records the ids audible at each present.
 const MusicState &MusicStream(int id);
 

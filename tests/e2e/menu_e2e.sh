@@ -73,9 +73,11 @@ e2e_key Escape
 e2e_expect_running
 e2e_key j
 e2e_expect_exit 0
-# A whole run says nothing unless something is wrong: raylib's warnings and errors only
-if grep -v -E '^(WARNING|ERROR|FATAL): ' "$E2E_WORK/game.log" >"$E2E_WORK/chatter"; then
-    e2e_fail "the game printed $(wc -l <"$E2E_WORK/chatter") lines besides warnings, the first: $(head -n 1 "$E2E_WORK/chatter")"
+# A whole run with every file in place says nothing: no information lines, and none
+# of the warnings raylib gives for what the game expects (fonts without some of the
+# code points asked for)
+if [ -s "$E2E_WORK/game.log" ]; then
+    e2e_fail "the game printed $(wc -l <"$E2E_WORK/game.log") lines, the first: $(head -n 1 "$E2E_WORK/game.log")"
 fi
 
 # Moving the highlight is heard

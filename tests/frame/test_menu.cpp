@@ -233,26 +233,27 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
     program::Run(script);
 
     const std::vector<fake::Call> &calls = fake::Calls();
-    ASSERT_GE(calls.size(), 5u);
+    ASSERT_GE(calls.size(), 6u);
     // Quiet unless something is wrong, from the window's opening on
     EXPECT_EQ(calls[0].name, "SetTraceLogLevel");
     EXPECT_EQ(calls[0].args, std::vector<double>{LOG_WARNING});
-    EXPECT_EQ(calls[1].name, "InitWindow");
-    EXPECT_EQ(calls[1].text, "Halvora");
-    EXPECT_EQ(calls[1].args, (std::vector<double>{1280, 720}));
-    EXPECT_EQ(calls[2].name, "IsWindowReady");
-    EXPECT_EQ(calls[3].name, "SetWindowState");
-    EXPECT_EQ(calls[3].args, std::vector<double>{FLAG_VSYNC_HINT});
-    EXPECT_EQ(calls[4].name, "SetTargetFPS");
-    EXPECT_EQ(calls[4].args, std::vector<double>{60});
+    EXPECT_EQ(calls[1].name, "SetTraceLogCallback");
+    EXPECT_EQ(calls[2].name, "InitWindow");
+    EXPECT_EQ(calls[2].text, "Halvora");
+    EXPECT_EQ(calls[2].args, (std::vector<double>{1280, 720}));
+    EXPECT_EQ(calls[3].name, "IsWindowReady");
+    EXPECT_EQ(calls[4].name, "SetWindowState");
+    EXPECT_EQ(calls[4].args, std::vector<double>{FLAG_VSYNC_HINT});
+    EXPECT_EQ(calls[5].name, "SetTargetFPS");
+    EXPECT_EQ(calls[5].args, std::vector<double>{60});
     // The window's icon, 48 px in the pixel format raylib takes for it, released at once
-    ASSERT_GE(calls.size(), 8u);
-    ASSERT_EQ(calls[5].name, "LoadImageFromMemory");
-    ASSERT_EQ(calls[5].args.size(), 2u);
-    EXPECT_EQ(calls[6].name, "SetWindowIcon");
-    EXPECT_EQ(calls[6].args, (std::vector<double>{48, 48, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}));
-    EXPECT_EQ(calls[7].name, "UnloadImage");
-    EXPECT_EQ(calls[7].args, std::vector<double>{calls[5].args[1]});
+    ASSERT_GE(calls.size(), 9u);
+    ASSERT_EQ(calls[6].name, "LoadImageFromMemory");
+    ASSERT_EQ(calls[6].args.size(), 2u);
+    EXPECT_EQ(calls[7].name, "SetWindowIcon");
+    EXPECT_EQ(calls[7].args, (std::vector<double>{48, 48, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}));
+    EXPECT_EQ(calls[8].name, "UnloadImage");
+    EXPECT_EQ(calls[8].args, std::vector<double>{calls[6].args[1]});
 
     std::vector<std::string> loads;
     for (const fake::Call &call : calls)

@@ -1,4 +1,4 @@
-// Start-up when no window can be opened.
+// Start-up: what raylib may print, and what happens when no window can be opened.
 
 #include "raylib_double.h"
 
@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -42,13 +43,53 @@ TEST(StartupTest, NoWindowEndsAtOnceWithOneLineNamingTheCause)
         EXPECT_EQ(status, 1);
         EXPECT_EQ(printed, c.message);
         // Nothing loaded, no sound device, no frame drawn without a context
-        EXPECT_EQ(fake::CallNames(), (std::vector<std::string>{"SetTraceLogLevel", "InitWindow", "IsWindowReady"}));
+        EXPECT_EQ(fake::CallNames(),
+                  (std::vector<std::string>{"SetTraceLogLevel", "SetTraceLogCallback", "InitWindow", "IsWindowReady"}));
     }
     if (original) {
         setenv("DISPLAY", original->c_str(), 1);
     } else {
         unsetenv("DISPLAY");
     }
+}
+
+// What the program's raylib logger prints for one message, as raylib hands it over
+std::string Printed(TraceLogCallback logger, int logLevel, const char *text, ...)
+{
+    va_list args;
+    va_start(args, text);
+    testing::internal::CaptureStdout();
+    logger(logLevel, text, args);
+    va_end(args);
+    return testing::internal::GetCapturedStdout();
+}
+
+struct LogCase {
+    int logLevel;
+    const char *text;
+    const char *argument;
+    std::string printed;
+};
+
+TEST(StartupTest, RaylibWarningsShowAsRaylibPrintsThemButNotAFontsMissingCodePoints)
+{
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, program::FIRST_MENU_FRAME);
+    program::Run(script);
+    const TraceLogCallback logger = fake::LogCallback();
+    ASSERT_NE(logger, nullptr);
+
+    // Every font lacks some of the code points it is asked for: that is expected
+    EXPECT_EQ(Printed(logger, LOG_WARNING, "FONT: Requested codepoints glyphs found: [%i/%i]", 217, 250), "");
+    const std::vector<LogCase> cases = {
+        {LOG_WARNING, "FONT: Failed to process TTF font data", nullptr,
+         "WARNING: FONT: Failed to process TTF font data\n"},
+        {LOG_WARNING, "FILEIO: [%s] Failed to open file", "fondid/MAIAN.TTF",
+         "WARNING: FILEIO: [fondid/MAIAN.TTF] Failed to open file\n"},
+        {LOG_ERROR, "AUDIO: Failed to initialize playback device", nullptr,
+         "ERROR: AUDIO: Failed to initialize playback device\n"},
+    };
+    for (const LogCase &c : cases) EXPECT_EQ(Printed(logger, c.logLevel, c.text, c.argument), c.printed) << c.text;
 }
 
 } // namespace

@@ -38,6 +38,11 @@ play|2|err|halvora: unknown argument 'play' (try 'halvora --help')
 --help --version|2|err|halvora: unknown argument '--version' (try 'halvora --help')
 CASES
 [ "$("$launcher" --version | wc -l)" = 1 ] || e2e_fail "--version prints more than one line"
+# Each option's description starts in the same column, two spaces or more after it
+columns=$("$launcher" --help | awk '/^ +-/ { print match($0, /[^ ]  +[^ ]/) ? RSTART + RLENGTH - 1 : "none" }' | sort -u)
+if [ -z "$columns" ] || [ "$(echo "$columns" | wc -l)" != 1 ] || [ "$columns" = none ]; then
+    e2e_fail "halvora --help: the options' descriptions start in columns $(echo "$columns" | tr '\n' ' ')"
+fi
 
 INSTALL_WM_CLASS=$(install_wm_class "$prefix/share/applications/halvora.desktop")
 install_play_like_stage installed "$launcher"

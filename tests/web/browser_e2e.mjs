@@ -391,7 +391,7 @@ async function Fullscreen() {
     await WaitFor('web-fullscreen-stage1', (shot) => ExpectPixel(shot, 'web-fullscreen-stage1', 450, SCREEN.height - 120, MAROON), 40);
 }
 
-// The figures for the README
+// The figures for docs/browser.md
 if (!FULLSCREEN) {
     for (const name of ['halvora.wasm', 'halvora.js', 'halvora.data', 'halvora.html']) {
         const bytes = readFileSync(join(pageDir, name));

@@ -117,7 +117,7 @@ bool Save(Image image, const std::string &outDir, const char *name)
 // The backgrounds are the largest pictures by far, and each screen that shows one
 // decodes it on entry. Of the PNG forms raylib's decoder reads, a palette of at most
 // 256 colours with every row unfiltered decodes and uploads fastest, tied with
-// unfiltered RGB, at a quarter of its file size (README, "Figures"); filtered rows
+// unfiltered RGB, at a quarter of its file size (docs/figures.md); filtered rows
 // (Sub, Average, Paeth, or a per-row choice) and RGBA take two to six times as long.
 struct Swatch {
     uint32_t rgb;
