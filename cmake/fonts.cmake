@@ -1,5 +1,6 @@
-# Fonts: game name, file from a Debian package, and that package. The desktop's
-# run-time tree and the browser build's preloaded tree both take them from here.
+# Fonts: game name, file from a Debian package, and that package, one row a line.
+# The run-time tree (cmake/tree.cmake) takes the files from here, and the set-up
+# scripts the packages to install (scripts/apt.sh).
 set(HALVORA_FONTS
     "MAIAN.TTF|/usr/share/fonts/truetype/andika/Andika-Regular.ttf|fonts-sil-andika"
     "CHILLER.TTF|/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf|fonts-leckerli-one"

@@ -9,17 +9,18 @@
  *   later, when the browser no longer counts the key press as the reason), and
  *   neither hears of a refusal or of the browser leaving on its own Escape.
  *
- *   Here the three calls are taken over through --wrap: a size only resizes the
- *   canvas (on a touch screen not even that: the picture keeps its window's size
- *   and only gains the browser's bars), the toggle asks the browser once
- *   (display.js), and the game is told the mode the page is really in. When the
- *   browser refuses or leaves fullscreen by itself, the canvas goes back to the
- *   size it had before fullscreen, checked after each frame's EndDrawing
- *   (frame_yield.c), where the desktop hears of its window.
+ *   Here the three calls are taken over through --wrap (src/main/page_calls.h): a
+ *   size only resizes the canvas (on a touch screen not even that: the picture
+ *   keeps its window's size and only gains the browser's bars), the toggle asks the
+ *   browser once (display.js), and the game is told the mode the page is really
+ *   in. When the browser refuses or leaves fullscreen by itself, the canvas goes
+ *   back to the size it had before fullscreen, checked after each frame's
+ *   EndDrawing (frame_yield.c), where the desktop hears of its window.
  *
  ********************************************************************************************/
 
 #include "display.h"
+#include "main/page_calls.h"
 
 #include <raylib.h>
 
@@ -29,10 +30,6 @@ bool HalvoraCanvasSizeFixed(void);
 void HalvoraRequestFullscreen(void);
 void HalvoraExitFullscreen(void);
 bool HalvoraFullscreenLost(void);
-
-void __wrap_SetWindowSize(int width, int height);
-void __wrap_ToggleFullscreen(void);
-bool __wrap_IsWindowFullscreen(void);
 
 static bool fullscreen = false;
 // The page's own canvas size, taken before the first change

@@ -8,11 +8,13 @@
  *   tested Space: a press delivered there would be taken in by the next EndDrawing
  *   unseen. So the sleep moves to just after EndDrawing's input refresh, where the
  *   desktop polls its events: every test of the next frame sees what arrived, as on
- *   the desktop. Linked in with --wrap; the game's code is the desktop's.
+ *   the desktop. Linked in with --wrap (src/main/page_calls.h); the game's code is
+ *   the desktop's.
  *
  ********************************************************************************************/
 
 #include "display.h"
+#include "main/page_calls.h"
 
 #include <emscripten.h>
 #include <raylib.h>
@@ -20,9 +22,8 @@
 // raylib's own web pause; the frame pacing in EndDrawing counts it in the next frame
 #define BROWSER_TURN_MS 12
 
+// raylib's own
 void __real_EndDrawing(void);
-void __wrap_EndDrawing(void);
-bool __wrap_WindowShouldClose(void);
 
 void __wrap_EndDrawing(void)
 {

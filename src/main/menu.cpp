@@ -16,6 +16,7 @@
 #include "resources/resources.h"
 #include "screens/screens.h"
 #include "text/text.h"
+#include "version_label.h"
 #include "window_icon.h"
 
 #include <raylib.h>
@@ -30,7 +31,7 @@
 //----------------------------------------------------------------------------------
 static constexpr int WINDOW_WIDTH = 1280;
 static constexpr int WINDOW_HEIGHT = 720;
-static constexpr const char *VERSION_LABEL = "v0.0.1";
+// VERSION_LABEL, "v" and the project's version, comes from version_label.h, which the build writes
 
 static constexpr Rectangle START_BUTTON_RECT = {350.0f, 150.0f, 600.0f, 100.0f};
 static constexpr Rectangle LEVELS_BUTTON_RECT = {350.0f, 300.0f, 600.0f, 100.0f};

@@ -2,6 +2,9 @@
  *
  *   Halvora - program frame: start-up, main menu, exit confirmation, display mode
  *
+ *   In the browser build a few of the raylib calls made here and in every screen's
+ *   loop act differently: main/page_calls.h says which and why.
+ *
  ********************************************************************************************/
 
 #pragma once

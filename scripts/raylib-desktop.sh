@@ -1,0 +1,60 @@
+#!/bin/sh
+# Builds static GLFW 3.4 and raylib 6.0 from Debian's source packages, pinned in
+# scripts/sources.sha256, into the cached prefix .deps/prefix. The prefix is
+# built again only when the pins or this recipe change. scripts/bootstrap.sh runs
+# this once the tools it needs are installed.
+set -eu
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+DEPS="$ROOT/.deps"
+PREFIX="$DEPS/prefix"
+STAMP="$PREFIX/.halvora-$(cat "$ROOT/scripts/sources.sha256" "$0" | sha256sum | cut -c1-16)"
+if [ -f "$STAMP" ]; then
+    exit 0
+fi
+
+# The pinned sources, fetched with a private apt state from the machine's own mirror
+rm -rf "$DEPS/build"
+rm -f "$PREFIX"/.halvora-*
+"$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3 raylib
+
+glfwsrc=$(ls -d "$DEPS"/src/glfw3-*/)
+raysrc=$(ls -d "$DEPS"/src/raylib-*/)
+jobs=$(nproc)
+
+# Debian's hardening flags, so the parsers of untrusted asset bytes are built like
+# our own code. Debian 12's dpkg does not add stack clash and control-flow
+# protection yet, so they are added here as for our own code (the linker marks a
+# binary for control-flow protection only when every object it links is marked).
+flags() {
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
+}
+cflags="$(flags CFLAGS) $(flags CPPFLAGS)"
+for f in -fstack-clash-protection -fcf-protection; do
+    case " $cflags " in *" $f "*) ;; *) cflags="$cflags $f" ;; esac
+done
+ldflags=$(flags LDFLAGS)
+common="-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF"
+
+# shellcheck disable=SC2086
+cmake -S "$glfwsrc" -B "$DEPS/build/glfw" $common \
+    -DGLFW_BUILD_X11=ON -DGLFW_BUILD_WAYLAND=OFF \
+    -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF \
+    -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
+cmake --build "$DEPS/build/glfw" -j "$jobs"
+cmake --install "$DEPS/build/glfw"
+
+# F12 screen capture would write files into the game's directory: switch it
+# off through config.h's predefined value (CUSTOMIZE_BUILD would also turn on
+# the custom frame control, which stops EndDrawing from polling).
+# shellcheck disable=SC2086
+cmake -S "$raysrc" -B "$DEPS/build/raylib" $common \
+    -DCMAKE_PREFIX_PATH="$PREFIX" -DPLATFORM=Desktop -DUSE_EXTERNAL_GLFW=ON \
+    -DWITH_PIC=ON -DBUILD_EXAMPLES=OFF -DCUSTOMIZE_BUILD=OFF \
+    -DCMAKE_C_FLAGS="$cflags -DSUPPORT_SCREEN_CAPTURE=0" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
+cmake --build "$DEPS/build/raylib" -j "$jobs"
+cmake --install "$DEPS/build/raylib"
+
+touch "$STAMP"
+echo "bootstrap: raylib and GLFW are in $PREFIX"

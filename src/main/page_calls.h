@@ -1,0 +1,31 @@
+/*******************************************************************************************
+ *
+ *   Halvora - the raylib calls that act differently in the page
+ *
+ *   The browser build links this same code but takes over the raylib calls below
+ *   when it links the page (-Wl,--wrap: a call to EndDrawing reaches
+ *   __wrap_EndDrawing, which reaches raylib's own through __real_EndDrawing). The
+ *   desktop build and the tests call raylib's own. web/CMakeLists.txt makes the
+ *   link options from this list, and web/frame_yield.c and web/display.c define
+ *   the calls.
+ *
+ ********************************************************************************************/
+
+#pragma once
+
+#include <raylib.h>
+
+// EndDrawing, then the browser's turn to draw the canvas and deliver input, where the
+// desktop polls its events
+void __wrap_EndDrawing(void);
+// True when Escape is pressed: a page has no close control and raylib's web answer is
+// always false, so Escape, raylib's exit key, still asks to close as on the desktop
+bool __wrap_WindowShouldClose(void);
+// Resizes the canvas alone (on a touch screen not even that) instead of asking the
+// browser for fullscreen whenever a size equals the screen's
+void __wrap_SetWindowSize(int width, int height);
+// Asks the browser once to enter or leave fullscreen
+void __wrap_ToggleFullscreen(void);
+// The mode the page is really in, also after the browser refused fullscreen or left
+// it by itself
+bool __wrap_IsWindowFullscreen(void);
