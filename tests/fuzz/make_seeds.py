@@ -27,6 +27,8 @@ import zlib
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+# The longest input the fuzzer makes of a picture or a sound (tests/fuzz/env.sh)
+MAX_INPUT = 4096
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 
@@ -95,6 +97,23 @@ def Pictures(corpus):
         for _ in range(y0, 8, dy):
             rows += b"\x00" + bytes(range(columns * 4))
     Write(os.path.join(corpus, "seed-interlaced.png"), Png(8, 8, 8, 6, rows, 1))
+    # Larger than the sizes the game resizes to, so shrinking is reached too: a soft
+    # gradient compresses to a few hundred bytes
+    for width, height, colourType in ((320, 200, 6), (600, 40, 0), (48, 300, 2)):
+        rowBytes = width * channels[colourType]
+        rows = b"".join(b"\x02" + bytes(((x // 16) + y // 8) & 0xFF for x in range(rowBytes)) for y in range(height))
+        name = f"seed-type{colourType}-{width}x{height}.png"
+        Write(os.path.join(corpus, name), Png(width, height, 8, colourType, rows))
+
+
+def GamePictures(stage, corpus):
+    """The game's own pictures small enough for the fuzzer's inputs."""
+    pictures = os.path.join(stage, "pilt")
+    for name in sorted(os.listdir(pictures)):
+        path = os.path.join(pictures, name)
+        if os.path.getsize(path) <= MAX_INPUT:
+            with open(path, "rb") as source:
+                Write(os.path.join(corpus, "game-" + name), source.read())
 
 
 def Samples(rate, seconds, channels):
@@ -145,6 +164,7 @@ def main():
         os.makedirs(os.path.join(corpus, kind), exist_ok=True)
     Fonts(stage, os.path.join(corpus, "font"))
     Pictures(os.path.join(corpus, "picture"))
+    GamePictures(stage, os.path.join(corpus, "picture"))
     Mp3s(os.path.join(corpus, "music"))
     Mp3s(os.path.join(corpus, "mp3_sound"))
     Waves(os.path.join(corpus, "wav"))
