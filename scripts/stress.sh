@@ -1,13 +1,14 @@
 #!/bin/sh
-# The whole default test run under load, to show the tests do not race: three runs
-# beside two busy CPU loops (a load of about 4 on two cores), then three runs with
-# ctest -j 4. Stops at the first failing run.
+# The default test run under load, to show the tests do not race: ROUNDS runs
+# (default 3) beside six busy CPU loops (a load of about 8 on two cores, with
+# ctest's own jobs), then ROUNDS runs beside two. Prints each run's time and load
+# average, and stops at the first failing run.
 # Usage: scripts/stress.sh [ROUNDS]
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-3}
-"$ROOT/scripts/web.sh"
-"$ROOT/scripts/build.sh" --tests
+# Builds, and sets up the page's tools, as the default run does
+"$ROOT/scripts/test.sh" -N >/dev/null
 cd "$ROOT/build"
 
 busy=
@@ -18,18 +19,18 @@ stop_busy()
 }
 trap stop_busy EXIT INT TERM
 
-for _ in 1 2; do
-    sh -c 'while :; do :; done' &
-    busy="$busy $!"
-done
-for round in $(seq "$rounds"); do
-    echo "stress: run $round of $rounds beside two busy loops"
-    ctest --output-on-failure -j "$(nproc)" -LE 'damage-full|monitors-full'
-done
-stop_busy
-
-for round in $(seq "$rounds"); do
-    echo "stress: run $round of $rounds with ctest -j 4"
-    ctest --output-on-failure -j 4 -LE 'damage-full|monitors-full'
+for loops in 6 2; do
+    for _ in $(seq "$loops"); do
+        sh -c 'while :; do :; done' &
+        busy="$busy $!"
+    done
+    for round in $(seq "$rounds"); do
+        start=$(date +%s)
+        ctest --output-on-failure -j "$(nproc)" -LE 'damage-full|monitors-full' >"stress-$loops-$round.log" 2>&1 ||
+            { tail -n 60 "stress-$loops-$round.log"; echo "stress: run $round beside $loops loops FAILED"; exit 1; }
+        echo "stress: run $round of $rounds beside $loops busy loops passed in $(($(date +%s) - start)) s;" \
+            "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+    done
+    stop_busy
 done
 echo "stress: $((2 * rounds)) runs, no failure"
