@@ -168,16 +168,19 @@ reference()
 # edge, which then does not count: walk back and try again.
 walk_to_stage_two()
 {
-    local attempt
-    e2e_key_hold d 6.5
-    e2e_key_hold a 1
-    for attempt in 1 2 3; do
+    # Right until stage two's wall shows, however long a loaded machine's frames
+    # make the walk (a longer one still meets the flag from the left), then a short
+    # walk back brings the player into view
+    xdotool keydown d
+    e2e_frames_after "pressing d"
+    for _ in $(seq 240); do
         e2e_shot "walk-$round"
-        [ "$(e2e_pixel "walk-$round" 820 400)" = "$MAROON" ] && return 0
-        e2e_key_hold a 2
-        e2e_key_hold d 2.5
-        e2e_key_hold a 1
+        [ "$(e2e_pixel "walk-$round" 820 400)" = "$MAROON" ] && break
+        sleep 0.25
     done
+    xdotool keyup d
+    e2e_frames_after "letting d go"
+    e2e_key_hold a 1
 }
 
 # The game through every screen, as a player would go.
