@@ -30,13 +30,15 @@ mirror()
     } | grep -v -e security -e '^$' | grep '/debian/\?$' | head -n 1
 }
 
-# apt-get with the private state
+# apt-get with the private state. The pinned checksums vouch for every file, so a
+# suite's index is taken even when its Release file has passed its Valid-Until date
+# (as on a mirror that lags behind, or a machine whose clock runs ahead).
 private_apt()
 {
     apt-get -o Dir::Etc::SourceList="$APTDIR/sources.list" -o Dir::Etc::SourceParts=/dev/null \
         -o Dir::State="$APTDIR" -o Dir::State::Lists="$APTDIR/lists" \
         -o Dir::Cache="$APTDIR/cache" -o Dir::State::status=/var/lib/dpkg/status \
-        -o APT::Sandbox::User=root -o Acquire::Languages=none "$@"
+        -o APT::Sandbox::User=root -o Acquire::Languages=none -o Acquire::Check-Valid-Until=false "$@"
 }
 
 # The source lists of every suite, fetched once, when a file is to be fetched
@@ -54,7 +56,9 @@ update()
     for suite in $SUITES; do
         echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $url $suite main"
     done >"$APTDIR/sources.list"
-    private_apt -q update
+    # A suite the mirror no longer has fails the update but not the others: the
+    # versions are looked for in whatever was fetched
+    private_apt -q update || echo "debian-source: some suites could not be read; looking in the others" >&2
     updated=yes
 }
 
