@@ -482,7 +482,7 @@ static bool MetricsReadable(FileBytes &bytes, const FontTables &font, int glyph,
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
-bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount)
+bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount)
 {
     if (data == nullptr || dataSize < DIRECTORY_RECORDS || fontSize <= 0 || codepointCount <= 0) return false;
     FileBytes bytes = {data, dataSize};

@@ -108,7 +108,7 @@ Font LoadScreenFont(const char *fileName, int fontSize)
     int dataSize = 0;
     unsigned char *data = LoadFileData(fileName, &dataSize);
     Font font = {};
-    if (FontDataReadable(data, dataSize, fontSize, SCREEN_FONT_GLYPHS)) {
+    if (FontDataLoadable(data, dataSize, fontSize, SCREEN_FONT_GLYPHS)) {
         font = LoadFontFromMemory(".ttf", data, dataSize, fontSize, nullptr, SCREEN_FONT_GLYPHS);
     }
     UnloadFileData(data);
@@ -120,7 +120,7 @@ Font LoadScreenFont(const char *fileName, int fontSize)
     return font;
 }
 
-bool WaveDataPlayable(const unsigned char *data, int dataSize)
+bool WaveDataLoadable(const unsigned char *data, int dataSize)
 {
     FileBytes bytes = {data, dataSize};
     if (!BytesAre(bytes, 0, "RIFF", 4) || !BytesAre(bytes, RIFF_FORM_AT, "WAVE", 4)) return false;
@@ -172,7 +172,7 @@ Sound LoadGameSound(const char *fileName)
     unsigned char *data = LoadFileData(fileName, &dataSize);
     const char *dot = std::strrchr(fileName, '.');
     Wave wave = {};
-    if (data != nullptr && dot != nullptr && (!HasExtension(fileName, ".wav") || WaveDataPlayable(data, dataSize)))
+    if (data != nullptr && dot != nullptr && (!HasExtension(fileName, ".wav") || WaveDataLoadable(data, dataSize)))
         wave = LoadWaveFromMemory(dot, data, dataSize);
     UnloadFileData(data);
 
@@ -212,7 +212,7 @@ Music LoadGameMusic(const char *fileName)
     return music;
 }
 
-bool PictureDataSane(const unsigned char *data, int dataSize)
+bool PictureDataLoadable(const unsigned char *data, int dataSize)
 {
     FileBytes bytes = {data, dataSize};
     // picture/gif-18759x14406.png and picture/bmp-48x262192.png are no PNGs
@@ -229,7 +229,7 @@ Image LoadGameImage(const char *fileName)
     int dataSize = 0;
     unsigned char *data = LoadFileData(fileName, &dataSize);
     // Decoded as the PNG the check found, whatever the file's name
-    const Image image = PictureDataSane(data, dataSize) ? LoadImageFromMemory(".png", data, dataSize) : Image{};
+    const Image image = PictureDataLoadable(data, dataSize) ? LoadImageFromMemory(".png", data, dataSize) : Image{};
     UnloadFileData(data);
     return image;
 }

@@ -50,7 +50,7 @@ void PutFloatFormat(Bytes &bytes, uint32_t bits)
 struct WaveCase {
     const char *name;
     std::function<void(Bytes &)> damage;
-    bool playable;
+    bool loadable;
 };
 
 TEST(SoundCheckTest, WaveTable)
@@ -158,9 +158,9 @@ TEST(SoundCheckTest, WaveTable)
     for (const WaveCase &c : cases) {
         Bytes wave = fake::TinyWave();
         c.damage(wave);
-        EXPECT_EQ(WaveDataPlayable(wave.data(), static_cast<int>(wave.size())), c.playable) << c.name;
+        EXPECT_EQ(WaveDataLoadable(wave.data(), static_cast<int>(wave.size())), c.loadable) << c.name;
     }
-    EXPECT_FALSE(WaveDataPlayable(nullptr, 0));
+    EXPECT_FALSE(WaveDataLoadable(nullptr, 0));
 }
 
 // A refused or silent sound is released at once and never reaches raylib's mixer: the
@@ -256,7 +256,7 @@ TEST(SoundCheckTest, MusicOfNoFramesIsNeverStreamed)
 struct PictureCase {
     const char *name;
     Bytes bytes;
-    bool sane;
+    bool loadable;
 };
 
 Bytes Cut(Bytes bytes, size_t size)
@@ -293,8 +293,8 @@ TEST(PictureCheckTest, PictureTable)
         {"empty", {}, false},
     };
     for (const PictureCase &c : cases)
-        EXPECT_EQ(PictureDataSane(c.bytes.data(), static_cast<int>(c.bytes.size())), c.sane) << c.name;
-    EXPECT_FALSE(PictureDataSane(nullptr, 0));
+        EXPECT_EQ(PictureDataLoadable(c.bytes.data(), static_cast<int>(c.bytes.size())), c.loadable) << c.name;
+    EXPECT_FALSE(PictureDataLoadable(nullptr, 0));
 }
 
 // A refused picture is never decoded: the menu draws it as a missing one, an empty
