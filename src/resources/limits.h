@@ -16,8 +16,10 @@
 //----------------------------------------------------------------------------------
 // Pictures
 //----------------------------------------------------------------------------------
-// raylib decodes a picture at whatever size its header claims; the game's largest are
-// 3840 x 2160. picture/png-30000x30000.png asks for 3.6 GB.
+// raylib decodes a picture at whatever size its header claims, up to the 2 GB that
+// stb_image's int holds; the game's largest are 3840 x 2160. PictureTable's "4097 wide"
+// and "4097 high"; picture/png-30000x30000.png is refused here before stb_image's own
+// size check would refuse it.
 inline constexpr uint32_t PICTURE_MAX_SIDE = 4096;
 
 //----------------------------------------------------------------------------------
@@ -42,7 +44,8 @@ inline constexpr uint32_t WAVE_MIN_SAMPLE_RATE = 4000;
 inline constexpr uint32_t WAVE_MAX_SAMPLE_RATE = 384000;
 // raylib converts a sound to the device's rate and stereo 32-bit float in one buffer
 // whose byte size it works out in 32 bits: the converted sound must fit, at the
-// highest rate a device may run at. WaveTable's "24 minutes at 4 kHz".
+// highest rate a device may run at. WaveTable's "24 minutes at 4 kHz";
+// wav/death-sound-at-5-hz.wav is refused both here and by the lowest rate.
 inline constexpr int64_t WAVE_CONVERTED_FRAME_BYTES = 2 * 4;
 inline constexpr int64_t WAVE_MAX_CONVERTED_BYTES = UINT32_MAX;
 
@@ -63,6 +66,7 @@ inline constexpr int FONT_MAX_COMPONENTS = 256;
 inline constexpr int FONT_MAX_GLYPH_SIZE_FACTOR = 4;
 // How far an outline may reach outside its glyph's box, in the box's own widths and
 // heights: stb clips every edge that leaves the bitmap at each pixel of each row it
-// spans, so an outline far outside took over 20 s per glyph:
-// font/outline-far-outside-its-box.ttf.
+// spans, so an outline far outside took over 20 s per glyph. FontCheckTest's "a point
+// 800 units below the box"; font/outline-far-outside-its-box.ttf is refused both here
+// and by the check that its points fit stb's 16 bits.
 inline constexpr int FONT_OUTLINE_MAX_BOXES_OUTSIDE = 1;
