@@ -2,17 +2,21 @@
  *
  *   Halvora - a TrueType font checked before raylib's loader sees it
  *
- *   raylib hands a font file to stb_truetype, which is given no buffer length and trusts
- *   every offset in the file: a cut or scrambled font makes it read far outside the
- *   file. This check walks the same reads the loader makes for our code points, in the
- *   same order and with the same arithmetic, and refuses the font when any of them
- *   would leave the file. It also refuses what stb would turn into a runaway: glyphs
- *   that refer to themselves, bitmaps of absurd sizes, and a font that lacks a letter
- *   of the game's texts.
+ *   raylib 6.0 hands a font file to the stb_truetype it bundles, version 1.26, which is
+ *   given no buffer length and trusts every offset in the file: a cut or scrambled font
+ *   makes it read far outside the file. This check walks the same reads that version's
+ *   loader makes for our code points, in the same order and with the same arithmetic,
+ *   and refuses the font when any of them would leave the file. It also refuses what
+ *   stb would turn into a runaway: glyphs that refer to themselves, bitmaps of absurd
+ *   sizes, outlines far outside their boxes, and a font that lacks a letter of the
+ *   game's texts. The limits are in limits.h.
  *
  ********************************************************************************************/
 
 #include "resources/resources.h"
+
+#include "resources/file_bytes.h"
+#include "resources/limits.h"
 #include "text/text.h"
 
 #include <array>
@@ -24,16 +28,79 @@
 //----------------------------------------------------------------------------------
 // Defines and Macros
 //----------------------------------------------------------------------------------
-// Composite glyphs nest one or two levels in real fonts; stb's recursion has no limit
-static constexpr int MAX_COMPONENT_DEPTH = 8;
-static constexpr int MAX_COMPONENTS = 256;
-// A glyph bitmap larger than this many times the font size is no real glyph
-static constexpr int MAX_GLYPH_SIZE_FACTOR = 4;
+// The table directory: the number of tables, then a record of 16 bytes for each
+static constexpr int64_t DIRECTORY_NUM_TABLES = 4;
+static constexpr int64_t DIRECTORY_RECORDS = 12;
+static constexpr int64_t DIRECTORY_RECORD_SIZE = 16;
+static constexpr int64_t RECORD_OFFSET = 8;
+static constexpr int64_t RECORD_LENGTH = 12;
+static constexpr uint32_t VERSION_TRUETYPE = 0x00010000;
+static constexpr uint32_t VERSION_TRUE = 0x74727565; // "true", Apple's tag for the same
+
+// Fields of the tables stb reads, from each table's start
+static constexpr int64_t MAXP_NUM_GLYPHS = 4;
+static constexpr int64_t HEAD_INDEX_TO_LOC_FORMAT = 50;
+static constexpr int64_t HHEA_ASCENDER = 4;
+static constexpr int64_t HHEA_DESCENDER = 6;
+static constexpr int64_t HHEA_LINE_GAP = 8;
+static constexpr int64_t HHEA_NUMBER_OF_H_METRICS = 34;
+static constexpr int64_t HMTX_LONG_METRIC_SIZE = 4;
+
+// The character map: its encoding records, and the fields of the subtable formats stb reads
+static constexpr int64_t CMAP_NUM_TABLES = 2;
+static constexpr int64_t CMAP_RECORDS = 4;
+static constexpr int64_t CMAP_RECORD_SIZE = 8;
+static constexpr int64_t CMAP_RECORD_ENCODING = 2;
+static constexpr int64_t CMAP_RECORD_OFFSET = 4;
+static constexpr uint32_t PLATFORM_UNICODE = 0;
+static constexpr uint32_t PLATFORM_WINDOWS = 3;
+static constexpr uint32_t ENCODING_WINDOWS_BMP = 1;
+static constexpr uint32_t ENCODING_WINDOWS_FULL = 10;
+static constexpr int64_t FORMAT0_LENGTH = 2;
+static constexpr int64_t FORMAT0_GLYPHS = 6;
+static constexpr int64_t FORMAT6_FIRST = 6;
+static constexpr int64_t FORMAT6_COUNT = 8;
+static constexpr int64_t FORMAT6_GLYPHS = 10;
+static constexpr int64_t FORMAT4_SEG_COUNT_X2 = 6;
+static constexpr int64_t FORMAT4_SEARCH_RANGE = 8;
+static constexpr int64_t FORMAT4_ENTRY_SELECTOR = 10;
+static constexpr int64_t FORMAT4_RANGE_SHIFT = 12;
+static constexpr int64_t FORMAT4_END_CODES = 14;
+static constexpr int64_t FORMAT12_NUM_GROUPS = 12;
+static constexpr int64_t FORMAT12_GROUPS = 16;
+static constexpr int64_t FORMAT12_GROUP_SIZE = 12;
+
+// A glyph: its number of contours (negative for a composite), its box, then its outline
+static constexpr int64_t GLYPH_CONTOURS = 0;
+static constexpr int64_t GLYPH_X_MIN = 2;
+static constexpr int64_t GLYPH_Y_MIN = 4;
+static constexpr int64_t GLYPH_X_MAX = 6;
+static constexpr int64_t GLYPH_Y_MAX = 8;
+static constexpr int64_t GLYPH_OUTLINE = 10;
+// A simple glyph's point flags
+static constexpr uint8_t POINT_ON_CURVE = 1;
+static constexpr uint8_t POINT_X_SHORT = 2;
+static constexpr uint8_t POINT_Y_SHORT = 4;
+static constexpr uint8_t POINT_REPEAT = 8;
+static constexpr uint8_t POINT_X_SAME = 16;
+static constexpr uint8_t POINT_Y_SAME = 32;
+// A composite's component flags
+static constexpr uint32_t COMPONENT_ARGS_ARE_WORDS = 1;
+static constexpr uint32_t COMPONENT_ARGS_ARE_OFFSETS = 2;
+static constexpr uint32_t COMPONENT_SCALE = 8;
+static constexpr uint32_t COMPONENT_MORE = 32;
+static constexpr uint32_t COMPONENT_X_AND_Y_SCALE = 64;
+static constexpr uint32_t COMPONENT_TWO_BY_TWO = 128;
+// A component's scales are F2Dot14 numbers: 1.0 is 16384
+static constexpr float F2DOT14_ONE = 16384.0f;
+// stb keeps the points of an outline in 16 bits
+static constexpr float STB_COORDINATE_MAX = 32767.0f;
 
 // Every code point of the text table, both languages, and the digits of the numbers
 // written beside them. A font lacking one would leave words unwritten; one holding a
 // handful of glyphs gets an atlas from raylib shorter than its space glyph, which
-// raylib then copies out of rows past the atlas.
+// raylib then copies out of rows past the atlas: font/four-narrow-glyphs.ttf (the
+// damage few-glyphs).
 static constexpr int TEXT_CODEPOINT_LIMIT = 512;
 static constexpr std::array<bool, TEXT_CODEPOINT_LIMIT> TEXT_CODEPOINTS = [] {
     std::array<bool, TEXT_CODEPOINT_LIMIT> used = {};
@@ -58,13 +125,6 @@ static constexpr std::array<bool, TEXT_CODEPOINT_LIMIT> TEXT_CODEPOINTS = [] {
 //----------------------------------------------------------------------------------
 namespace {
 
-// A font file's bytes; inside stays true while every read asked for lay inside them.
-struct FontBytes {
-    const unsigned char *data;
-    int64_t size;
-    bool inside = true;
-};
-
 // The offsets stb_truetype keeps after opening a font.
 struct FontTables {
     uint32_t loca = 0;
@@ -83,69 +143,50 @@ struct Point {
     int16_t y = 0;
 };
 
+// The box in a glyph's header, in font units.
+struct GlyphBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+};
+
 } // namespace
 
 //----------------------------------------------------------------------------------
 // Module Internal Functions Definition
 //----------------------------------------------------------------------------------
-// Big-endian reads that note a read outside the file instead of making it.
-static bool Has(FontBytes &bytes, int64_t at, int64_t length)
-{
-    if (at < 0 || length < 0 || at > bytes.size - length) bytes.inside = false;
-    return bytes.inside;
-}
-
-static uint32_t Byte(FontBytes &bytes, int64_t at)
-{
-    return Has(bytes, at, 1) ? bytes.data[at] : 0;
-}
-
-static uint32_t U16(FontBytes &bytes, int64_t at)
-{
-    return Has(bytes, at, 2) ? (bytes.data[at] << 8 | bytes.data[at + 1]) : 0;
-}
-
-static int32_t S16(FontBytes &bytes, int64_t at)
-{
-    return static_cast<int16_t>(U16(bytes, at));
-}
-
-static uint32_t U32(FontBytes &bytes, int64_t at)
-{
-    return U16(bytes, at) << 16 | U16(bytes, at + 2);
-}
-
 // Like stb, the first table with the tag; 0 when there is none.
-static uint32_t FindTable(FontBytes &bytes, const char *tag)
+static uint32_t FindTable(FileBytes &bytes, const char *tag)
 {
-    const int numTables = static_cast<int>(U16(bytes, 4));
+    const int numTables = static_cast<int>(BigU16(bytes, DIRECTORY_NUM_TABLES));
     for (int i = 0; i < numTables && bytes.inside; i++) {
-        const int64_t entry = 12 + 16 * i;
-        if (Byte(bytes, entry) == uint8_t(tag[0]) && Byte(bytes, entry + 1) == uint8_t(tag[1]) &&
-            Byte(bytes, entry + 2) == uint8_t(tag[2]) && Byte(bytes, entry + 3) == uint8_t(tag[3]))
-            return U32(bytes, entry + 8);
+        const int64_t record = DIRECTORY_RECORDS + DIRECTORY_RECORD_SIZE * i;
+        if (Byte(bytes, record) == uint8_t(tag[0]) && Byte(bytes, record + 1) == uint8_t(tag[1]) &&
+            Byte(bytes, record + 2) == uint8_t(tag[2]) && Byte(bytes, record + 3) == uint8_t(tag[3]))
+            return BigU32(bytes, record + RECORD_OFFSET);
     }
     return 0;
 }
 
 // The table directory itself: a TrueType outline font whose every table lies inside the
 // file, which is what a file cut short or overwritten fails first.
-static bool DirectoryInside(FontBytes &bytes)
+static bool DirectoryInside(FileBytes &bytes)
 {
-    const uint32_t version = U32(bytes, 0);
-    if (version != 0x00010000 && version != 0x74727565) return false; // 1.0 or "true"
-    const int numTables = static_cast<int>(U16(bytes, 4));
+    const uint32_t version = BigU32(bytes, 0);
+    if (version != VERSION_TRUETYPE && version != VERSION_TRUE) return false;
+    const int numTables = static_cast<int>(BigU16(bytes, DIRECTORY_NUM_TABLES));
     for (int i = 0; i < numTables && bytes.inside; i++) {
-        const int64_t entry = 12 + 16 * i;
-        const int64_t offset = U32(bytes, entry + 8);
-        const int64_t length = U32(bytes, entry + 12);
+        const int64_t record = DIRECTORY_RECORDS + DIRECTORY_RECORD_SIZE * i;
+        const int64_t offset = BigU32(bytes, record + RECORD_OFFSET);
+        const int64_t length = BigU32(bytes, record + RECORD_LENGTH);
         Has(bytes, offset, length);
     }
     return bytes.inside;
 }
 
 // stbtt_InitFont: the tables it needs and the character map it picks.
-static bool OpenTables(FontBytes &bytes, FontTables &font)
+static bool OpenTables(FileBytes &bytes, FontTables &font)
 {
     const uint32_t cmap = FindTable(bytes, "cmap");
     font.loca = FindTable(bytes, "loca");
@@ -160,79 +201,90 @@ static bool OpenTables(FontBytes &bytes, FontTables &font)
         return false;
 
     const uint32_t maxp = FindTable(bytes, "maxp");
-    font.numGlyphs = maxp != 0 ? static_cast<int>(U16(bytes, int64_t(maxp) + 4)) : 0xffff;
+    font.numGlyphs = maxp != 0 ? static_cast<int>(BigU16(bytes, int64_t(maxp) + MAXP_NUM_GLYPHS)) : 0xffff;
 
-    const int numTables = static_cast<int>(U16(bytes, int64_t(cmap) + 2));
+    const int numTables = static_cast<int>(BigU16(bytes, int64_t(cmap) + CMAP_NUM_TABLES));
     for (int i = 0; i < numTables && bytes.inside; i++) {
-        const uint32_t record = cmap + 4 + 8 * i;
-        const uint32_t platform = U16(bytes, record);
-        if (platform == 3) {
-            const uint32_t encoding = U16(bytes, int64_t(record) + 2);
-            if (encoding == 1 || encoding == 10) font.indexMap = cmap + U32(bytes, int64_t(record) + 4);
-        } else if (platform == 0) {
-            font.indexMap = cmap + U32(bytes, int64_t(record) + 4);
+        // stb's 32-bit arithmetic
+        const uint32_t record = cmap + CMAP_RECORDS + CMAP_RECORD_SIZE * i;
+        const uint32_t platform = BigU16(bytes, record);
+        if (platform == PLATFORM_WINDOWS) {
+            const uint32_t encoding = BigU16(bytes, int64_t(record) + CMAP_RECORD_ENCODING);
+            if (encoding == ENCODING_WINDOWS_BMP || encoding == ENCODING_WINDOWS_FULL)
+                font.indexMap = cmap + BigU32(bytes, int64_t(record) + CMAP_RECORD_OFFSET);
+        } else if (platform == PLATFORM_UNICODE) {
+            font.indexMap = cmap + BigU32(bytes, int64_t(record) + CMAP_RECORD_OFFSET);
         }
     }
     if (font.indexMap == 0) return false;
 
-    font.indexToLocFormat = static_cast<int>(U16(bytes, int64_t(font.head) + 50));
+    font.indexToLocFormat = static_cast<int>(BigU16(bytes, int64_t(font.head) + HEAD_INDEX_TO_LOC_FORMAT));
     return bytes.inside;
 }
 
 // stbtt_FindGlyphIndex, refusing the map formats stb only asserts on.
-static int FindGlyph(FontBytes &bytes, const FontTables &font, int codepoint, bool &known)
+static int FindGlyph(FileBytes &bytes, const FontTables &font, int codepoint, bool &known)
 {
     const int64_t map = font.indexMap;
-    const uint32_t format = U16(bytes, map);
+    const uint32_t format = BigU16(bytes, map);
     if (format == 0) {
-        const int32_t length = static_cast<int32_t>(U16(bytes, map + 2));
-        return codepoint < length - 6 ? static_cast<int>(Byte(bytes, map + 6 + codepoint)) : 0;
+        const int32_t length = static_cast<int32_t>(BigU16(bytes, map + FORMAT0_LENGTH));
+        return codepoint < length - FORMAT0_GLYPHS ? static_cast<int>(Byte(bytes, map + FORMAT0_GLYPHS + codepoint))
+                                                   : 0;
     }
     if (format == 6) {
-        const uint32_t first = U16(bytes, map + 6);
-        const uint32_t count = U16(bytes, map + 8);
+        const uint32_t first = BigU16(bytes, map + FORMAT6_FIRST);
+        const uint32_t count = BigU16(bytes, map + FORMAT6_COUNT);
         const uint32_t cp = static_cast<uint32_t>(codepoint);
-        return cp >= first && cp < first + count ? static_cast<int>(U16(bytes, map + 10 + (cp - first) * 2)) : 0;
+        return cp >= first && cp < first + count
+                   ? static_cast<int>(BigU16(bytes, map + FORMAT6_GLYPHS + (cp - first) * 2))
+                   : 0;
     }
     if (format == 4) {
-        const uint32_t segcount = U16(bytes, map + 6) >> 1;
-        uint32_t searchRange = U16(bytes, map + 8) >> 1;
-        uint32_t entrySelector = U16(bytes, map + 10);
-        const uint32_t rangeShift = U16(bytes, map + 12) >> 1;
-        const int64_t endCount = map + 14;
+        // The segments' end codes, start codes, deltas and range offsets follow each
+        // other, each array segcount entries of 2 bytes, with 2 bytes between the first two
+        const uint32_t segcount = BigU16(bytes, map + FORMAT4_SEG_COUNT_X2) >> 1;
+        uint32_t searchRange = BigU16(bytes, map + FORMAT4_SEARCH_RANGE) >> 1;
+        uint32_t entrySelector = BigU16(bytes, map + FORMAT4_ENTRY_SELECTOR);
+        const uint32_t rangeShift = BigU16(bytes, map + FORMAT4_RANGE_SHIFT) >> 1;
+        const int64_t endCount = map + FORMAT4_END_CODES;
+        const int64_t startCodes = endCount + segcount * 2 + 2;
+        const int64_t deltas = endCount + segcount * 4 + 2;
+        const int64_t rangeOffsets = endCount + segcount * 6 + 2;
         int64_t search = endCount;
         if (codepoint > 0xffff) return 0;
-        if (uint32_t(codepoint) >= U16(bytes, search + rangeShift * 2)) search += rangeShift * 2;
+        if (uint32_t(codepoint) >= BigU16(bytes, search + rangeShift * 2)) search += rangeShift * 2;
         search -= 2;
         while (entrySelector != 0 && bytes.inside) {
             searchRange = (searchRange >> 1) & 0xffff;
-            const uint32_t end = U16(bytes, search + searchRange * 2);
+            const uint32_t end = BigU16(bytes, search + searchRange * 2);
             if (uint32_t(codepoint) > end) search += searchRange * 2;
             entrySelector = (entrySelector - 1) & 0xffff;
         }
         search += 2;
         const uint32_t item = static_cast<uint16_t>((search - endCount) >> 1);
-        const uint32_t start = U16(bytes, map + 14 + segcount * 2 + 2 + 2 * item);
-        const uint32_t last = U16(bytes, endCount + 2 * item);
+        const uint32_t start = BigU16(bytes, startCodes + 2 * item);
+        const uint32_t last = BigU16(bytes, endCount + 2 * item);
         if (uint32_t(codepoint) < start || uint32_t(codepoint) > last) return 0;
-        const uint32_t offset = U16(bytes, map + 14 + segcount * 6 + 2 + 2 * item);
-        if (offset == 0) return static_cast<uint16_t>(codepoint + S16(bytes, map + 14 + segcount * 4 + 2 + 2 * item));
-        return static_cast<int>(U16(bytes, offset + (codepoint - start) * 2 + map + 14 + segcount * 6 + 2 + 2 * item));
+        const uint32_t offset = BigU16(bytes, rangeOffsets + 2 * item);
+        if (offset == 0) return static_cast<uint16_t>(codepoint + BigS16(bytes, deltas + 2 * item));
+        return static_cast<int>(BigU16(bytes, offset + (codepoint - start) * 2 + rangeOffsets + 2 * item));
     }
     if (format == 12 || format == 13) {
-        const uint32_t groups = U32(bytes, map + 12);
+        const uint32_t groups = BigU32(bytes, map + FORMAT12_NUM_GROUPS);
         int64_t low = 0;
         int64_t high = static_cast<int32_t>(groups);
         while (low < high && bytes.inside) {
             const int64_t mid = low + ((high - low) >> 1);
-            const uint32_t startChar = U32(bytes, map + 16 + mid * 12);
-            const uint32_t endChar = U32(bytes, map + 16 + mid * 12 + 4);
+            const int64_t group = map + FORMAT12_GROUPS + mid * FORMAT12_GROUP_SIZE;
+            const uint32_t startChar = BigU32(bytes, group);
+            const uint32_t endChar = BigU32(bytes, group + 4);
             if (uint32_t(codepoint) < startChar) {
                 high = mid;
             } else if (uint32_t(codepoint) > endChar) {
                 low = mid + 1;
             } else {
-                const uint32_t startGlyph = U32(bytes, map + 16 + mid * 12 + 8);
+                const uint32_t startGlyph = BigU32(bytes, group + 8);
                 return static_cast<int>(format == 12 ? startGlyph + codepoint - startChar : startGlyph);
             }
         }
@@ -243,36 +295,43 @@ static int FindGlyph(FontBytes &bytes, const FontTables &font, int codepoint, bo
 }
 
 // stbtt__GetGlyfOffset, with stb's 32-bit arithmetic.
-static int GlyphOffset(FontBytes &bytes, const FontTables &font, int glyph)
+static int GlyphOffset(FileBytes &bytes, const FontTables &font, int glyph)
 {
     if (glyph >= font.numGlyphs || font.indexToLocFormat >= 2) return -1;
     uint32_t g1 = 0;
     uint32_t g2 = 0;
     if (font.indexToLocFormat == 0) {
-        g1 = font.glyf + U16(bytes, int64_t(font.loca) + int64_t(glyph) * 2) * 2;
-        g2 = font.glyf + U16(bytes, int64_t(font.loca) + int64_t(glyph) * 2 + 2) * 2;
+        g1 = font.glyf + BigU16(bytes, int64_t(font.loca) + int64_t(glyph) * 2) * 2;
+        g2 = font.glyf + BigU16(bytes, int64_t(font.loca) + int64_t(glyph) * 2 + 2) * 2;
     } else {
-        g1 = font.glyf + U32(bytes, int64_t(font.loca) + int64_t(glyph) * 4);
-        g2 = font.glyf + U32(bytes, int64_t(font.loca) + int64_t(glyph) * 4 + 4);
+        g1 = font.glyf + BigU32(bytes, int64_t(font.loca) + int64_t(glyph) * 4);
+        g2 = font.glyf + BigU32(bytes, int64_t(font.loca) + int64_t(glyph) * 4 + 4);
     }
     return g1 == g2 ? -1 : static_cast<int32_t>(g1);
 }
 
-// stbtt__GetGlyphShapeTT: every byte of the outline it reads, and the one point past its
-// own array that it reads when a glyph's last contour is a lone off-curve point. The
-// outline's points are added to `outline`, moved as stb moves a composite's parts.
-static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, int depth, int &components,
+// stbtt_GetGlyphBox: the box in the header of the glyph at g.
+static GlyphBox ReadBox(FileBytes &bytes, int g)
+{
+    return {BigS16(bytes, int64_t(g) + GLYPH_X_MIN), BigS16(bytes, int64_t(g) + GLYPH_Y_MIN),
+            BigS16(bytes, int64_t(g) + GLYPH_X_MAX), BigS16(bytes, int64_t(g) + GLYPH_Y_MAX)};
+}
+
+// stbtt__GetGlyphShapeTT for the glyph at g: every byte of the outline it reads, and the
+// one point past its own array that it reads when a glyph's last contour is a lone
+// off-curve point. The outline's points are added to `outline`, moved as stb moves a
+// composite's parts.
+static bool ShapeReadable(FileBytes &bytes, const FontTables &font, int g, int depth, int &components,
                           std::vector<Point> &outline)
 {
-    const int g = GlyphOffset(bytes, font, glyph);
     if (g < 0) return bytes.inside;
-    const int contours = S16(bytes, g);
+    const int contours = BigS16(bytes, int64_t(g) + GLYPH_CONTOURS);
 
     if (contours > 0) {
-        const int64_t endPts = int64_t(g) + 10;
-        const int64_t instructions = U16(bytes, endPts + contours * 2);
+        const int64_t endPts = int64_t(g) + GLYPH_OUTLINE;
+        const int64_t instructions = BigU16(bytes, endPts + contours * 2);
         int64_t points = endPts + contours * 2 + 2 + instructions;
-        const int n = 1 + static_cast<int>(U16(bytes, endPts + contours * 2 - 2));
+        const int n = 1 + static_cast<int>(BigU16(bytes, endPts + contours * 2 - 2));
         if (!bytes.inside) return false;
 
         std::vector<uint8_t> flags(n);
@@ -281,7 +340,7 @@ static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, i
         for (int i = 0; i < n && bytes.inside; i++) {
             if (repeat == 0) {
                 flag = static_cast<uint8_t>(Byte(bytes, points++));
-                if (flag & 8) repeat = static_cast<int>(Byte(bytes, points++));
+                if (flag & POINT_REPEAT) repeat = static_cast<int>(Byte(bytes, points++));
             } else {
                 repeat--;
             }
@@ -291,15 +350,15 @@ static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, i
         const size_t first = outline.size();
         outline.resize(first + n);
         for (int axis = 0; axis < 2 && bytes.inside; axis++) {
-            const uint8_t shortBit = axis == 0 ? 2 : 4;
-            const uint8_t sameBit = axis == 0 ? 16 : 32;
+            const uint8_t shortBit = axis == 0 ? POINT_X_SHORT : POINT_Y_SHORT;
+            const uint8_t sameBit = axis == 0 ? POINT_X_SAME : POINT_Y_SAME;
             int16_t value = 0;
             for (int i = 0; i < n; i++) {
                 if (flags[i] & shortBit) {
                     const int delta = static_cast<int>(Byte(bytes, points++));
                     value = static_cast<int16_t>(value + ((flags[i] & sameBit) ? delta : -delta));
                 } else if (!(flags[i] & sameBit)) {
-                    value = static_cast<int16_t>(value + S16(bytes, points));
+                    value = static_cast<int16_t>(value + BigS16(bytes, points));
                     points += 2;
                 }
                 (axis == 0 ? outline[first + i].x : outline[first + i].y) = value;
@@ -312,11 +371,11 @@ static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, i
         int j = 0;
         for (int i = 0; i < n; i++) {
             if (nextMove != i) continue;
-            if (!(flags[i] & 1)) {
+            if (!(flags[i] & POINT_ON_CURVE)) {
                 if (i + 1 >= n) return false;
-                if (flags[i + 1] & 1) i++;
+                if (flags[i + 1] & POINT_ON_CURVE) i++;
             }
-            nextMove = 1 + static_cast<int>(U16(bytes, endPts + j * 2));
+            nextMove = 1 + static_cast<int>(BigU16(bytes, endPts + j * 2));
             j++;
             if (!bytes.inside) return false;
         }
@@ -324,42 +383,44 @@ static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, i
     }
 
     if (contours < 0) {
-        if (depth >= MAX_COMPONENT_DEPTH) return false;
-        int64_t component = int64_t(g) + 10;
+        if (depth >= FONT_MAX_COMPONENT_DEPTH) return false;
+        int64_t component = int64_t(g) + GLYPH_OUTLINE;
         bool more = true;
         while (more && bytes.inside) {
-            if (++components > MAX_COMPONENTS) return false;
-            const uint32_t flags = U16(bytes, component);
-            const int part = static_cast<int>(U16(bytes, component + 2));
+            if (++components > FONT_MAX_COMPONENTS) return false;
+            const uint32_t flags = BigU16(bytes, component);
+            const int part = static_cast<int>(BigU16(bytes, component + 2));
             // A component placed by matching points, which stb does not handle: it asserts,
             // or without asserts reads the point numbers as the next fields
-            if (!(flags & 2)) return false;
+            // (font/composite-by-matching-points.ttf)
+            if (!(flags & COMPONENT_ARGS_ARE_OFFSETS)) return false;
             component += 4;
             // stb's transform: an offset, then no scale, one, two, or a 2 x 2 matrix
             float mtx[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-            if (flags & 1) {
-                mtx[4] = static_cast<float>(S16(bytes, component));
-                mtx[5] = static_cast<float>(S16(bytes, component + 2));
+            if (flags & COMPONENT_ARGS_ARE_WORDS) {
+                mtx[4] = static_cast<float>(BigS16(bytes, component));
+                mtx[5] = static_cast<float>(BigS16(bytes, component + 2));
                 component += 4;
             } else {
                 mtx[4] = static_cast<float>(static_cast<int8_t>(Byte(bytes, component)));
                 mtx[5] = static_cast<float>(static_cast<int8_t>(Byte(bytes, component + 1)));
                 component += 2;
             }
-            if (flags & 8) {
-                mtx[0] = mtx[3] = static_cast<float>(S16(bytes, component)) / 16384.0f;
+            if (flags & COMPONENT_SCALE) {
+                mtx[0] = mtx[3] = static_cast<float>(BigS16(bytes, component)) / F2DOT14_ONE;
                 component += 2;
-            } else if (flags & 64) {
-                mtx[0] = static_cast<float>(S16(bytes, component)) / 16384.0f;
-                mtx[3] = static_cast<float>(S16(bytes, component + 2)) / 16384.0f;
+            } else if (flags & COMPONENT_X_AND_Y_SCALE) {
+                mtx[0] = static_cast<float>(BigS16(bytes, component)) / F2DOT14_ONE;
+                mtx[3] = static_cast<float>(BigS16(bytes, component + 2)) / F2DOT14_ONE;
                 component += 4;
-            } else if (flags & 128) {
-                for (int k = 0; k < 4; k++) mtx[k] = static_cast<float>(S16(bytes, component + 2 * k)) / 16384.0f;
+            } else if (flags & COMPONENT_TWO_BY_TWO) {
+                for (int k = 0; k < 4; k++) mtx[k] = static_cast<float>(BigS16(bytes, component + 2 * k)) / F2DOT14_ONE;
                 component += 8;
             }
             if (!Has(bytes, component - 1, 1)) return false;
             const size_t first = outline.size();
-            if (!ShapeReadable(bytes, font, part, depth + 1, components, outline)) return false;
+            const int partAt = GlyphOffset(bytes, font, part);
+            if (!ShapeReadable(bytes, font, partAt, depth + 1, components, outline)) return false;
             // Each point as stb moves it, which it then stores in 16 bits
             const float m = std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]);
             const float n = std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]);
@@ -368,10 +429,10 @@ static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, i
                 const float y = outline[i].y;
                 const float movedX = m * (mtx[0] * x + mtx[2] * y + mtx[4]);
                 const float movedY = n * (mtx[1] * x + mtx[3] * y + mtx[5]);
-                if (!(std::fabs(movedX) <= 32767.0f && std::fabs(movedY) <= 32767.0f)) return false;
+                if (!(std::fabs(movedX) <= STB_COORDINATE_MAX && std::fabs(movedY) <= STB_COORDINATE_MAX)) return false;
                 outline[i] = Point{static_cast<int16_t>(movedX), static_cast<int16_t>(movedY)};
             }
-            more = (flags & 32) != 0;
+            more = (flags & COMPONENT_MORE) != 0;
         }
     }
     return bytes.inside;
@@ -379,63 +440,59 @@ static bool ShapeReadable(FontBytes &bytes, const FontTables &font, int glyph, i
 
 // stb sizes a glyph's bitmap from the box in its header and clips every outline edge
 // that leaves it, at a cost for each of the bitmap's pixels on every row the edge
-// spans: a damaged outline far outside its box takes seconds per glyph. Points up to a
-// box's size beyond it are allowed.
-static bool OutlineInsideBox(FontBytes &bytes, const FontTables &font, int glyph, const std::vector<Point> &outline)
+// spans. Every point must lie within the box grown on each side by
+// FONT_OUTLINE_MAX_BOXES_OUTSIDE times the box's own size (its width left and right,
+// its height below and above, counting both edges' units): a point may be as far
+// outside as the box is wide or tall, and the outline spans at most three boxes.
+static bool OutlineNearBox(const GlyphBox &box, const std::vector<Point> &outline)
 {
-    const int g = GlyphOffset(bytes, font, glyph);
-    if (g < 0 || outline.empty()) return bytes.inside;
-    const int x0 = S16(bytes, int64_t(g) + 2);
-    const int y0 = S16(bytes, int64_t(g) + 4);
-    const int x1 = S16(bytes, int64_t(g) + 6);
-    const int y1 = S16(bytes, int64_t(g) + 8);
-    const int width = x1 - x0 + 1;
-    const int height = y1 - y0 + 1;
+    const int width = box.x1 - box.x0 + 1;
+    const int height = box.y1 - box.y0 + 1;
+    const int marginX = FONT_OUTLINE_MAX_BOXES_OUTSIDE * width;
+    const int marginY = FONT_OUTLINE_MAX_BOXES_OUTSIDE * height;
     for (const Point &point : outline)
-        if (point.x < x0 - width || point.x > x1 + width || point.y < y0 - height || point.y > y1 + height)
+        if (point.x < box.x0 - marginX || point.x > box.x1 + marginX || point.y < box.y0 - marginY ||
+            point.y > box.y1 + marginY)
             return false;
-    return bytes.inside;
+    return true;
 }
 
 // stbtt_GetGlyphBitmapBoxSubpixel: the bitmap stb allocates for the glyph.
-static bool BitmapSane(FontBytes &bytes, const FontTables &font, int glyph, float scale, int fontSize)
+static bool BitmapSane(const GlyphBox &box, float scale, int fontSize)
 {
-    const int g = GlyphOffset(bytes, font, glyph);
-    if (g < 0) return bytes.inside;
-    const int x0 = S16(bytes, int64_t(g) + 2);
-    const int y0 = S16(bytes, int64_t(g) + 4);
-    const int x1 = S16(bytes, int64_t(g) + 6);
-    const int y1 = S16(bytes, int64_t(g) + 8);
-    const int width = static_cast<int>(std::ceil(x1 * scale)) - static_cast<int>(std::floor(x0 * scale));
-    const int height = static_cast<int>(std::ceil(-y0 * scale)) - static_cast<int>(std::floor(-y1 * scale));
-    if (width == 0 || height == 0) return bytes.inside;
-    const int limit = MAX_GLYPH_SIZE_FACTOR * fontSize;
-    return bytes.inside && width > 0 && height > 0 && width <= limit && height <= limit;
+    const int width = static_cast<int>(std::ceil(box.x1 * scale)) - static_cast<int>(std::floor(box.x0 * scale));
+    const int height = static_cast<int>(std::ceil(-box.y0 * scale)) - static_cast<int>(std::floor(-box.y1 * scale));
+    if (width == 0 || height == 0) return true;
+    const int limit = FONT_MAX_GLYPH_SIZE_FACTOR * fontSize;
+    return width > 0 && height > 0 && width <= limit && height <= limit;
 }
 
 // stbtt_GetGlyphHMetrics. raylib asks for the advance width alone, which stb reads as
 // signed, and makes the space glyph's bitmap that wide: a width of 0x8000 or more
-// turns negative there, and raylib then copies a bitmap of about 2^64 bytes.
-static bool MetricsReadable(FontBytes &bytes, const FontTables &font, int glyph, float scale, int fontSize)
+// turns negative there, and raylib then copies a bitmap of about 2^64 bytes
+// (font/advance-widths-0x8000.ttf).
+static bool MetricsReadable(FileBytes &bytes, const FontTables &font, int glyph, float scale, int fontSize)
 {
-    const int longMetrics = static_cast<int>(U16(bytes, int64_t(font.hhea) + 34));
-    const int advance = S16(bytes, int64_t(font.hmtx) + 4 * int64_t(glyph < longMetrics ? glyph : longMetrics - 1));
-    return bytes.inside && advance >= 0 && advance * scale <= float(MAX_GLYPH_SIZE_FACTOR * fontSize);
+    const int longMetrics = static_cast<int>(BigU16(bytes, int64_t(font.hhea) + HHEA_NUMBER_OF_H_METRICS));
+    const int metric = glyph < longMetrics ? glyph : longMetrics - 1;
+    const int advance = BigS16(bytes, int64_t(font.hmtx) + HMTX_LONG_METRIC_SIZE * int64_t(metric));
+    return bytes.inside && advance >= 0 && advance * scale <= float(FONT_MAX_GLYPH_SIZE_FACTOR * fontSize);
 }
 
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
-bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount)
+bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount)
 {
-    if (data == nullptr || dataSize < 12 || fontSize <= 0 || codepointCount <= 0) return false;
-    FontBytes bytes = {data, dataSize};
+    if (data == nullptr || dataSize < DIRECTORY_RECORDS || fontSize <= 0 || codepointCount <= 0) return false;
+    FileBytes bytes = {data, dataSize};
     FontTables font;
     if (!DirectoryInside(bytes) || !OpenTables(bytes, font)) return false;
 
     // stbtt_ScaleForPixelHeight divides by the line height
-    const int lineHeight = S16(bytes, int64_t(font.hhea) + 4) - S16(bytes, int64_t(font.hhea) + 6);
-    S16(bytes, int64_t(font.hhea) + 8);
+    const int lineHeight =
+        BigS16(bytes, int64_t(font.hhea) + HHEA_ASCENDER) - BigS16(bytes, int64_t(font.hhea) + HHEA_DESCENDER);
+    BigS16(bytes, int64_t(font.hhea) + HHEA_LINE_GAP);
     if (!bytes.inside || lineHeight <= 0) return false;
     const float scale = static_cast<float>(fontSize) / static_cast<float>(lineHeight);
 
@@ -450,13 +507,17 @@ bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int
         const bool needed = codepoint < TEXT_CODEPOINT_LIMIT && TEXT_CODEPOINTS[codepoint];
         if (glyph <= 0 && needed) return false;
         if (glyph <= 0 || checked.count(glyph) > 0) continue;
-        int components = 0;
-        outline.clear();
-        const bool readable = ShapeReadable(bytes, font, glyph, 0, components, outline) &&
-                              OutlineInsideBox(bytes, font, glyph, outline) &&
-                              BitmapSane(bytes, font, glyph, scale, fontSize) &&
-                              MetricsReadable(bytes, font, glyph, scale, fontSize);
-        if (!readable) return false;
+
+        // A glyph of no outline has no box either, and stb gives it an empty bitmap
+        const int g = GlyphOffset(bytes, font, glyph);
+        if (g >= 0) {
+            int components = 0;
+            outline.clear();
+            if (!ShapeReadable(bytes, font, g, 0, components, outline)) return false;
+            const GlyphBox box = ReadBox(bytes, g);
+            if (!bytes.inside || !OutlineNearBox(box, outline) || !BitmapSane(box, scale, fontSize)) return false;
+        }
+        if (!MetricsReadable(bytes, font, glyph, scale, fontSize)) return false;
         checked[glyph] = true;
     }
     return true;

@@ -2,9 +2,16 @@
  *
  *   Halvora - loading helpers shared by every screen
  *
+ *   Every picture, sound and font is read once, checked, and handed to raylib's loader
+ *   from memory, so the bytes checked are the bytes decoded. Music alone is read again
+ *   for its stream (see LoadGameMusic). The checks' limits are in limits.h.
+ *
  ********************************************************************************************/
 
 #include "resources/resources.h"
+
+#include "resources/file_bytes.h"
+#include "resources/limits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,36 +22,49 @@
 //----------------------------------------------------------------------------------
 // Code points 32 to 281: enough for the Estonian letters ä, õ and ü.
 static constexpr int SCREEN_FONT_GLYPHS = 250;
-// A few seconds of audio: enough to hold a first decodable frame after any header
-static constexpr int MUSIC_PROBE_BYTES = 64 * 1024;
-static constexpr uint32_t WAVE_MAX_CHANNELS = 8;
-// Sample rates real sounds have: from 4 kHz, below the oldest rates in use (5,512 Hz,
-// telephones' 8 kHz), up to 384 kHz, the highest studio rate and the highest rate the
-// audio library opens a device at. A header claiming 5 Hz asks raylib to stretch the
-// sound 8,820 times over when it converts it to the device's rate.
-static constexpr uint32_t WAVE_MIN_SAMPLE_RATE = 4000;
-static constexpr uint32_t WAVE_MAX_SAMPLE_RATE = 384000;
-// raylib converts a sound to the device's rate and stereo 32-bit float in one buffer
-// whose byte size it works out in 32 bits: the converted sound must fit, at the
-// highest rate a device may run at.
-static constexpr int64_t WAVE_CONVERTED_FRAME_BYTES = 2 * 4;
-static constexpr int64_t WAVE_MAX_CONVERTED_BYTES = UINT32_MAX;
-static constexpr uint32_t PICTURE_MAX_SIDE = 4096;
+
+// A WAV: "RIFF", the file's size and "WAVE", then chunks of a tag, a size and the bytes
+static constexpr int64_t RIFF_FORM_AT = 8;
+static constexpr int64_t RIFF_FIRST_CHUNK = 12;
+static constexpr int64_t CHUNK_SIZE_AT = 4;
+static constexpr int64_t CHUNK_HEADER = 8;
+// The format chunk's fields, from the start of its bytes
+static constexpr int64_t FMT_FORMAT = 0;
+static constexpr int64_t FMT_CHANNELS = 2;
+static constexpr int64_t FMT_SAMPLE_RATE = 4;
+static constexpr int64_t FMT_BLOCK_ALIGN = 12;
+static constexpr int64_t FMT_BITS = 14;
+static constexpr int64_t FMT_MIN_SIZE = 16;
+// WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format's first two bytes
+static constexpr int64_t FMT_SUB_FORMAT = 24;
+static constexpr int64_t FMT_EXTENSIBLE_SIZE = 40;
+static constexpr uint32_t WAVE_FORMAT_PCM = 1;
+static constexpr uint32_t WAVE_FORMAT_IEEE_FLOAT = 3;
+static constexpr uint32_t WAVE_FORMAT_EXTENSIBLE = 0xfffe;
+// A float's magnitude bits; any above infinity's are a NaN
+static constexpr uint32_t FLOAT32_MAGNITUDE = 0x7fffffff;
+static constexpr uint32_t FLOAT32_INFINITY = 0x7f800000;
+static constexpr uint64_t FLOAT64_MAGNITUDE = 0x7fffffffffffffff;
+static constexpr uint64_t FLOAT64_INFINITY = 0x7ff0000000000000;
+
+// A PNG: its signature, then the header chunk (its length, "IHDR", 13 bytes that
+// start with the width and the height, and a CRC), which must come first
+static constexpr char PNG_SIGNATURE[] = "\x89PNG\r\n\x1a\n";
+static constexpr int64_t PNG_SIGNATURE_SIZE = 8;
+static constexpr int64_t PNG_HEADER_LENGTH_AT = 8;
+static constexpr uint32_t PNG_HEADER_LENGTH = 13;
+static constexpr int64_t PNG_HEADER_TYPE_AT = 12;
+static constexpr int64_t PNG_WIDTH_AT = 16;
+static constexpr int64_t PNG_HEIGHT_AT = 20;
+static constexpr int64_t PNG_HEADER_END = 33;
+
+// An MP3's ID3v2 tag: "ID3", version and flags, then its size in four 7-bit bytes
+static constexpr int64_t ID3_HEADER = 10;
+static constexpr int64_t ID3_SIZE_AT = 6;
 
 //----------------------------------------------------------------------------------
 // Module Internal Functions Definition
 //----------------------------------------------------------------------------------
-// Little-endian reads; the caller has made sure the bytes are there.
-static uint32_t ReadU16(const unsigned char *at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8;
-}
-
-static uint32_t ReadU32(const unsigned char *at)
-{
-    return ReadU16(at) | ReadU16(at + 2) << 16;
-}
-
 // raylib picks the decoder by the name's extension, and so does the check
 static bool HasExtension(const char *fileName, const char *extension)
 {
@@ -58,41 +78,24 @@ static bool HasExtension(const char *fileName, const char *extension)
 }
 
 // dr_wav turns float samples into 16-bit integers by a cast that is undefined for NaN
-static bool FloatSamplesAreNumbers(const unsigned char *samples, int64_t size, uint32_t bits)
+static bool FloatSamplesAreNumbers(FileBytes &bytes, int64_t at, int64_t size, uint32_t bits)
 {
-    const int64_t bytes = bits / 8;
-    for (int64_t at = 0; at + bytes <= size; at += bytes) {
-        const uint64_t low = ReadU32(samples + at);
-        const uint64_t value = bytes == 4 ? low : low | uint64_t(ReadU32(samples + at + 4)) << 32;
-        const bool nan =
-            bytes == 4 ? (value & 0x7fffffff) > 0x7f800000 : (value & 0x7fffffffffffffff) > 0x7ff0000000000000;
+    const int64_t sampleBytes = bits / 8;
+    for (int64_t sample = at; sample + sampleBytes <= at + size; sample += sampleBytes) {
+        const bool nan = sampleBytes == 4 ? (LittleU32(bytes, sample) & FLOAT32_MAGNITUDE) > FLOAT32_INFINITY
+                                          : (LittleU64(bytes, sample) & FLOAT64_MAGNITUDE) > FLOAT64_INFINITY;
         if (nan) return false;
     }
-    return true;
+    return bytes.inside;
 }
 
-static uint32_t ReadBigU32(const unsigned char *at)
-{
-    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 | static_cast<uint32_t>(at[2]) << 8 |
-           static_cast<uint32_t>(at[3]);
-}
-
-// The picture's header, read from the file before raylib decodes it
-static bool PictureFileSane(const char *fileName)
-{
-    int dataSize = 0;
-    unsigned char *data = LoadFileData(fileName, &dataSize);
-    const bool sane = PictureDataSane(data, dataSize);
-    UnloadFileData(data);
-    return sane;
-}
-
-// The audio of an MP3 starts after its ID3v2 tag, whose size is given in 7-bit bytes
+// The audio of an MP3 starts after its ID3v2 tag
 static int AudioStart(const unsigned char *data, int dataSize)
 {
-    if (dataSize < 10 || std::memcmp(data, "ID3", 3) != 0) return 0;
-    const int64_t tag = 10 + (int64_t(data[6] & 0x7f) << 21 | int64_t(data[7] & 0x7f) << 14 |
-                              int64_t(data[8] & 0x7f) << 7 | int64_t(data[9] & 0x7f));
+    FileBytes bytes = {data, dataSize};
+    if (!Has(bytes, 0, ID3_HEADER) || !BytesAre(bytes, 0, "ID3", 3)) return 0;
+    int64_t tag = ID3_HEADER;
+    for (int i = 0; i < 4; i++) tag += int64_t(Byte(bytes, ID3_SIZE_AT + i) & 0x7f) << (7 * (3 - i));
     return tag < dataSize ? static_cast<int>(tag) : dataSize;
 }
 
@@ -105,7 +108,7 @@ Font LoadScreenFont(const char *fileName, int fontSize)
     int dataSize = 0;
     unsigned char *data = LoadFileData(fileName, &dataSize);
     Font font = {};
-    if (FontDataReadable(data, dataSize, fontSize, SCREEN_FONT_GLYPHS)) {
+    if (FontDataLoadable(data, dataSize, fontSize, SCREEN_FONT_GLYPHS)) {
         font = LoadFontFromMemory(".ttf", data, dataSize, fontSize, nullptr, SCREEN_FONT_GLYPHS);
     }
     UnloadFileData(data);
@@ -117,60 +120,64 @@ Font LoadScreenFont(const char *fileName, int fontSize)
     return font;
 }
 
-bool WaveDataPlayable(const unsigned char *data, int dataSize)
+bool WaveDataLoadable(const unsigned char *data, int dataSize)
 {
-    if (data == nullptr || dataSize < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-        return false;
+    FileBytes bytes = {data, dataSize};
+    if (!BytesAre(bytes, 0, "RIFF", 4) || !BytesAre(bytes, RIFF_FORM_AT, "WAVE", 4)) return false;
 
     // The chunks in order: the format first, then the samples
     uint32_t blockAlign = 0;
     uint32_t rate = 0;
     uint32_t floatBits = 0;
-    int64_t at = 12;
-    while (at + 8 <= dataSize) {
-        const unsigned char *chunk = data + at;
-        const int64_t size = ReadU32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || at + 8 + size > dataSize) return false;
-            uint32_t format = ReadU16(chunk + 8);
-            const uint32_t channels = ReadU16(chunk + 10);
-            const uint32_t sampleRate = ReadU32(chunk + 12);
-            const uint32_t align = ReadU16(chunk + 20);
-            const uint32_t bits = ReadU16(chunk + 22);
-            // WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format's first two bytes
-            if (format == 0xfffe) format = size >= 40 ? ReadU16(chunk + 8 + 24) : 0;
-            const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-            const bool floats = format == 3 && (bits == 32 || bits == 64);
+    int64_t chunk = RIFF_FIRST_CHUNK;
+    while (chunk + CHUNK_HEADER <= bytes.size) {
+        const int64_t size = LittleU32(bytes, chunk + CHUNK_SIZE_AT);
+        const int64_t body = chunk + CHUNK_HEADER;
+        if (BytesAre(bytes, chunk, "fmt ", 4)) {
+            if (size < FMT_MIN_SIZE || !Has(bytes, body, size)) return false;
+            uint32_t format = LittleU16(bytes, body + FMT_FORMAT);
+            const uint32_t channels = LittleU16(bytes, body + FMT_CHANNELS);
+            const uint32_t sampleRate = LittleU32(bytes, body + FMT_SAMPLE_RATE);
+            const uint32_t align = LittleU16(bytes, body + FMT_BLOCK_ALIGN);
+            const uint32_t bits = LittleU16(bytes, body + FMT_BITS);
+            if (format == WAVE_FORMAT_EXTENSIBLE)
+                format = size >= FMT_EXTENSIBLE_SIZE ? LittleU16(bytes, body + FMT_SUB_FORMAT) : 0;
+            // Compressed formats are refused: wav/ms-adpcm-block-align-1.wav
+            const bool pcm = format == WAVE_FORMAT_PCM && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+            const bool floats = format == WAVE_FORMAT_IEEE_FLOAT && (bits == 32 || bits == 64);
             if (!(pcm || floats) || channels == 0 || channels > WAVE_MAX_CHANNELS ||
                 sampleRate < WAVE_MIN_SAMPLE_RATE || sampleRate > WAVE_MAX_SAMPLE_RATE || align != channels * bits / 8)
                 return false;
             blockAlign = align;
             rate = sampleRate;
             floatBits = floats ? bits : 0;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            // At least one whole frame, and no more frames than the file holds
-            if (blockAlign == 0 || size < blockAlign || at + 8 + size > dataSize) return false;
+        } else if (BytesAre(bytes, chunk, "data", 4)) {
+            // At least one whole frame (wav/header-only.wav), and no more frames than the
+            // file holds
+            if (blockAlign == 0 || size < blockAlign || !Has(bytes, body, size)) return false;
             const int64_t frames = size / blockAlign;
             const int64_t converted = (frames * WAVE_MAX_SAMPLE_RATE + rate - 1) / rate + 1;
             if (converted * WAVE_CONVERTED_FRAME_BYTES > WAVE_MAX_CONVERTED_BYTES) return false;
-            return floatBits == 0 || FloatSamplesAreNumbers(chunk + 8, size, floatBits);
+            return floatBits == 0 || FloatSamplesAreNumbers(bytes, body, size, floatBits);
         }
-        at += 8 + size + (size & 1);
+        chunk = body + size + (size & 1);
     }
     return false;
 }
 
 Sound LoadGameSound(const char *fileName)
 {
-    if (HasExtension(fileName, ".wav")) {
-        int dataSize = 0;
-        unsigned char *data = LoadFileData(fileName, &dataSize);
-        const bool playable = WaveDataPlayable(data, dataSize);
-        UnloadFileData(data);
-        if (!playable) return Sound{};
-    }
+    // Decoded from the bytes read, which for a WAV are the bytes checked
+    int dataSize = 0;
+    unsigned char *data = LoadFileData(fileName, &dataSize);
+    const char *dot = std::strrchr(fileName, '.');
+    Wave wave = {};
+    if (data != nullptr && dot != nullptr && (!HasExtension(fileName, ".wav") || WaveDataLoadable(data, dataSize)))
+        wave = LoadWaveFromMemory(dot, data, dataSize);
+    UnloadFileData(data);
 
-    Sound sound = LoadSound(fileName);
+    Sound sound = LoadSoundFromWave(wave);
+    UnloadWave(wave);
     if (sound.frameCount == 0) {
         UnloadSound(sound);
         sound = Sound{};
@@ -194,6 +201,9 @@ Music LoadGameMusic(const char *fileName)
     UnloadFileData(data);
     if (frames == 0) return Music{};
 
+    // The stream reads the file again, by name. raylib's stream from memory decodes
+    // from the bytes it is given for as long as it plays, without a copy, and a Music
+    // has no place for them: every screen would have to keep them beside its Music.
     Music music = LoadMusicStream(fileName);
     if (music.frameCount == 0) {
         UnloadMusicStream(music);
@@ -202,26 +212,36 @@ Music LoadGameMusic(const char *fileName)
     return music;
 }
 
-bool PictureDataSane(const unsigned char *data, int dataSize)
+bool PictureDataLoadable(const unsigned char *data, int dataSize)
 {
-    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    // The signature, then the IHDR chunk of 13 bytes with the width and the height
-    if (data == nullptr || dataSize < 33 || std::memcmp(data, SIGNATURE, 8) != 0 || ReadBigU32(data + 8) != 13 ||
-        std::memcmp(data + 12, "IHDR", 4) != 0)
+    FileBytes bytes = {data, dataSize};
+    // picture/gif-18759x14406.png and picture/bmp-48x262192.png are no PNGs
+    if (!Has(bytes, 0, PNG_HEADER_END) || !BytesAre(bytes, 0, PNG_SIGNATURE, PNG_SIGNATURE_SIZE) ||
+        BigU32(bytes, PNG_HEADER_LENGTH_AT) != PNG_HEADER_LENGTH || !BytesAre(bytes, PNG_HEADER_TYPE_AT, "IHDR", 4))
         return false;
-    const uint32_t width = ReadBigU32(data + 16);
-    const uint32_t height = ReadBigU32(data + 20);
+    const uint32_t width = BigU32(bytes, PNG_WIDTH_AT);
+    const uint32_t height = BigU32(bytes, PNG_HEIGHT_AT);
     return width > 0 && height > 0 && width <= PICTURE_MAX_SIDE && height <= PICTURE_MAX_SIDE;
 }
 
 Image LoadGameImage(const char *fileName)
 {
-    return PictureFileSane(fileName) ? LoadImage(fileName) : Image{};
+    int dataSize = 0;
+    unsigned char *data = LoadFileData(fileName, &dataSize);
+    // Decoded as the PNG the check found, whatever the file's name
+    const Image image = PictureDataLoadable(data, dataSize) ? LoadImageFromMemory(".png", data, dataSize) : Image{};
+    UnloadFileData(data);
+    return image;
 }
 
 Texture2D LoadGameTexture(const char *fileName)
 {
-    return PictureFileSane(fileName) ? LoadTexture(fileName) : Texture2D{};
+    // As raylib's LoadTexture: no picture, no texture (and no warning)
+    const Image image = LoadGameImage(fileName);
+    if (image.data == nullptr) return Texture2D{};
+    const Texture2D texture = LoadTextureFromImage(image);
+    UnloadImage(image);
+    return texture;
 }
 
 Texture2D LoadResizedTexture(const char *fileName, int width, int height)

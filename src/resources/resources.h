@@ -8,9 +8,9 @@
 
 #include <raylib.h>
 
-// A TrueType font with the 250 code points from the space upward. A file that is
-// missing or damaged (see FontDataReadable) gives raylib's built-in font, which
-// UnloadFont passes over.
+// A TrueType font with the 250 code points from the space upward, read once and
+// checked before raylib loads those very bytes. A file that is missing or damaged (see
+// FontDataLoadable) gives raylib's built-in font, which UnloadFont passes over.
 Font LoadScreenFont(const char *fileName, int fontSize);
 
 // Whether raylib's TrueType loader can read these bytes for the code points from the
@@ -18,12 +18,12 @@ Font LoadScreenFont(const char *fileName, int fontSize);
 // lies inside the data, every table of the file too, composite glyphs nest at most a
 // few levels, glyph bitmaps have sane sizes, and every letter and digit of the game's
 // texts in that range is there.
-bool FontDataReadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount);
+bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount);
 
-// A sound effect, or an empty Sound, which plays as silence, when the file is missing,
-// decodes to no sample frame, or is a WAV that WaveDataPlayable refuses. raylib would
-// mix a sound of no frames by dividing by its length, and would size a WAV's buffer
-// from whatever frame count its header claims.
+// A sound effect, read once and decoded from those bytes, or an empty Sound, which
+// plays as silence, when the file is missing, decodes to no sample frame, or is a WAV
+// that WaveDataLoadable refuses. raylib would mix a sound of no frames by dividing by
+// its length, and would size a WAV's buffer from whatever frame count its header claims.
 Sound LoadGameSound(const char *fileName);
 
 // A music stream, or an empty one, which stays silent, when the file is missing or the
@@ -36,15 +36,16 @@ Music LoadGameMusic(const char *fileName);
 // of at least one whole frame that ends inside the file and that raylib can convert
 // to the device's rate in one buffer. Compressed formats are refused; the game's
 // sounds never use them.
-bool WaveDataPlayable(const unsigned char *data, int dataSize);
+bool WaveDataLoadable(const unsigned char *data, int dataSize);
 
 // Whether the bytes are a PNG picture of at most 4096 x 4096 pixels, by its header.
 // raylib's decoder would decode any picture format it knows under a .png name, at
 // whatever size the header claims; the game's largest pictures are 3840 x 2160.
-bool PictureDataSane(const unsigned char *data, int dataSize);
+bool PictureDataLoadable(const unsigned char *data, int dataSize);
 
-// raylib's LoadImage and LoadTexture, for a file whose header PictureDataSane passes;
-// otherwise the empty Image or Texture2D a missing file gives.
+// raylib's LoadImage and LoadTexture, decoded from one read of the file when its
+// header passes PictureDataLoadable; otherwise the empty Image or Texture2D a missing
+// file gives.
 Image LoadGameImage(const char *fileName);
 Texture2D LoadGameTexture(const char *fileName);
 

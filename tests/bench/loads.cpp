@@ -107,7 +107,7 @@ static LoadTime TimeLoad(const TimedLoad &load)
         UnloadFont(font);
     } break;
     case LOAD_TEXTURE: {
-        const Texture2D texture = LoadTexture(load.file);
+        const Texture2D texture = LoadGameTexture(load.file);
         loaded = Since(start);
         UnloadTexture(texture);
     } break;
@@ -117,19 +117,19 @@ static LoadTime TimeLoad(const TimedLoad &load)
         UnloadTexture(texture);
     } break;
     case LOAD_IMAGE_TEXTURE: {
-        const Image image = LoadImage(load.file);
+        const Image image = LoadGameImage(load.file);
         const Texture2D texture = LoadTextureFromImage(image);
         UnloadImage(image);
         loaded = Since(start);
         UnloadTexture(texture);
     } break;
     case LOAD_MUSIC: {
-        const Music music = LoadMusicStream(load.file);
+        const Music music = LoadGameMusic(load.file);
         loaded = Since(start);
         UnloadMusicStream(music);
     } break;
     case LOAD_SOUND: {
-        const Sound sound = LoadSound(load.file);
+        const Sound sound = LoadGameSound(load.file);
         loaded = Since(start);
         UnloadSound(sound);
     } break;

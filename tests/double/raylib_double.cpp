@@ -657,21 +657,6 @@ const char *TextFormat(const char *text, ...)
 //----------------------------------------------------------------------------------
 // Images and textures
 //----------------------------------------------------------------------------------
-Image LoadImage(const char *fileName)
-{
-    Call &call = Record("LoadImage", fileName);
-    Image image = {};
-    if (fake::Missing(fileName)) return image;
-    auto [width, height] = fake::FileSize(fileName);
-    image.data = fake::Token(fake::NewResource(fake::Kind::Image, fileName));
-    image.width = width;
-    image.height = height;
-    image.mipmaps = 1;
-    image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
-    call.args.push_back(fake::TokenId(image.data));
-    return image;
-}
-
 void ImageResize(Image *image, int newWidth, int newHeight)
 {
     Record("ImageResize", {}, {double(fake::TokenId(image->data)), double(newWidth), double(newHeight)});
@@ -683,13 +668,17 @@ void ImageResize(Image *image, int newWidth, int newHeight)
 
 Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, int dataSize)
 {
-    Call &call = Record("LoadImageFromMemory", fileType, {double(dataSize)});
+    // Recorded under the path of the file the bytes were read from, of the size that
+    // file has; the window icon's bytes are compiled in, a 48 px picture recorded under
+    // its type
+    const std::string path = fake::FileHolding(fileData);
+    Call &call = Record("LoadImageFromMemory", path.empty() ? fileType : path, {double(dataSize)});
     Image image = {};
-    if (fileData == nullptr || dataSize <= 0) return image;
-    // Only the window icon is read from memory: a 48 px picture
-    image.data = fake::Token(fake::NewResource(fake::Kind::Image, "window icon"));
-    image.width = 48;
-    image.height = 48;
+    if (fileData == nullptr || dataSize <= 0 || std::string(fileType) != ".png") return image;
+    const auto [width, height] = path.empty() ? std::pair{48, 48} : fake::FileSize(path.c_str());
+    image.data = fake::Token(fake::NewResource(fake::Kind::Image, path.empty() ? "window icon" : path.c_str()));
+    image.width = width;
+    image.height = height;
     image.mipmaps = 1;
     image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
     call.args.push_back(fake::TokenId(image.data));
@@ -700,21 +689,6 @@ void UnloadImage(Image image)
 {
     Record("UnloadImage", {}, {double(fake::TokenId(image.data))});
     fake::Release(fake::TokenId(image.data));
-}
-
-Texture2D LoadTexture(const char *fileName)
-{
-    Call &call = Record("LoadTexture", fileName);
-    Texture2D texture = {};
-    if (fake::Missing(fileName)) return texture;
-    auto [width, height] = fake::FileSize(fileName);
-    texture.id = fake::NewResource(fake::Kind::Texture, fileName);
-    texture.width = width;
-    texture.height = height;
-    texture.mipmaps = 1;
-    texture.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
-    call.args.push_back(texture.id);
-    return texture;
 }
 
 Texture2D LoadTextureFromImage(Image image)
@@ -762,13 +736,15 @@ void CloseAudioDevice(void)
     Record("CloseAudioDevice");
 }
 
-Sound LoadSound(const char *fileName)
+Sound LoadSoundFromWave(Wave wave)
 {
-    Call &call = Record("LoadSound", fileName);
+    Call &call = Record("LoadSoundFromWave", {}, {double(fake::TokenId(wave.data))});
+    // raylib gives an empty sound for an empty wave; a sound takes its wave's file
     Sound sound = {};
-    if (fake::Missing(fileName)) return sound;
-    sound.stream.buffer = static_cast<rAudioBuffer *>(fake::Token(fake::NewResource(fake::Kind::Sound, fileName)));
-    sound.frameCount = fake::Silent(fileName) ? 0 : 44100;
+    if (wave.data == nullptr) return sound;
+    const std::string path = state.resources[fake::TokenId(wave.data)].path;
+    sound.stream.buffer = static_cast<rAudioBuffer *>(fake::Token(fake::NewResource(fake::Kind::Sound, path.c_str())));
+    sound.frameCount = wave.frameCount;
     call.args.push_back(fake::IdOf(sound));
     return sound;
 }

@@ -20,15 +20,15 @@ using Bytes = std::vector<unsigned char>;
 constexpr int SIZE = 72;
 constexpr int CODEPOINTS = 250;
 
-bool Readable(const Bytes &font)
+bool Loadable(const Bytes &font)
 {
-    return FontDataReadable(font.data(), static_cast<int>(font.size()), SIZE, CODEPOINTS);
+    return FontDataLoadable(font.data(), static_cast<int>(font.size()), SIZE, CODEPOINTS);
 }
 
 struct DamageCase {
     const char *name;
     std::function<void(Bytes &)> damage;
-    bool readable;
+    bool loadable;
 };
 
 // Offsets into the tiny font's tables (tiny_font.cpp lays them out)
@@ -149,17 +149,17 @@ TEST(FontCheckTest, DamageTable)
     for (const DamageCase &c : cases) {
         Bytes font = fake::TinyFont();
         c.damage(font);
-        EXPECT_EQ(Readable(font), c.readable) << c.name;
+        EXPECT_EQ(Loadable(font), c.loadable) << c.name;
     }
-    EXPECT_FALSE(FontDataReadable(nullptr, 0, SIZE, CODEPOINTS));
+    EXPECT_FALSE(FontDataLoadable(nullptr, 0, SIZE, CODEPOINTS));
 }
 
 TEST(FontCheckTest, CompositesNestAtMostEightDeep)
 {
     // 'B' nests chain + 1 composites: eight pass, nine are refused
-    EXPECT_TRUE(Readable(fake::TinyFont(7)));
-    EXPECT_FALSE(Readable(fake::TinyFont(8)));
-    EXPECT_FALSE(Readable(fake::TinyFont(20)));
+    EXPECT_TRUE(Loadable(fake::TinyFont(7)));
+    EXPECT_FALSE(Loadable(fake::TinyFont(8)));
+    EXPECT_FALSE(Loadable(fake::TinyFont(20)));
 }
 
 // The check walks every code point the loader will load, 32 to 281: a font damaged
@@ -170,7 +170,7 @@ TEST(FontCheckTest, DamageAtAnEstonianLetterIsFound)
     fake::PutU16(font, GlyphArray(font) + 2 * ('A' - 32), 1);
     fake::PutU16(font, GlyphArray(font) + 2 * (252 - 32), 2);
     fake::PutU16(font, Glyph2(font) + 12, 2); // glyph 2 made of itself
-    ASSERT_TRUE(FontDataReadable(font.data(), static_cast<int>(font.size()), SIZE, 127 - 32));
+    ASSERT_TRUE(FontDataLoadable(font.data(), static_cast<int>(font.size()), SIZE, 127 - 32));
     fake::Setup setup;
     setup.fileBytes["fondid/MAIAN.TTF"] = font;
     fake::Script script = program::StartInEstonian();

@@ -111,44 +111,50 @@ TEST_F(GameTest, LoadsItsAssetsInTableOrderAtTheirSizes)
     }
     const std::vector<std::string> expected = {
         "LoadFileData pilt/mangija.png",
-        "LoadImage pilt/mangija.png",
+        "LoadImageFromMemory pilt/mangija.png",
         "ImageResize 32x64",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/vaenlane.png",
-        "LoadImage pilt/vaenlane.png",
+        "LoadImageFromMemory pilt/vaenlane.png",
         "ImageResize 32x32",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/ring.png",
-        "LoadImage pilt/ring.png",
+        "LoadImageFromMemory pilt/ring.png",
         "ImageResize 32x32",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/ruut.png",
-        "LoadImage pilt/ruut.png",
+        "LoadImageFromMemory pilt/ruut.png",
         "ImageResize 32x32",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/platvorm.png",
-        "LoadImage pilt/platvorm.png",
+        "LoadImageFromMemory pilt/platvorm.png",
         "ImageResize 100x22",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/finislipp.png",
-        "LoadImage pilt/finislipp.png",
+        "LoadImageFromMemory pilt/finislipp.png",
         "ImageResize 64x128",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/taust.png",
-        "LoadTexture pilt/taust.png",
+        "LoadImageFromMemory pilt/taust.png",
+        "LoadTextureFromImage ",
+        "UnloadImage",
         "LoadFileData muusika/mangu.mp3",
         "LoadWaveFromMemory muusika/mangu.mp3 .mp3",
         "LoadMusicStream muusika/mangu.mp3",
-        "LoadSound sfx/362328__kelmo__platform-jump.mp3",
-        // A WAV's header is checked against its size before raylib sizes a buffer from it
+        "LoadFileData sfx/362328__kelmo__platform-jump.mp3",
+        "LoadWaveFromMemory sfx/362328__kelmo__platform-jump.mp3 .mp3",
+        "LoadSoundFromWave ",
+        // A WAV's header is checked against its size before raylib sizes a buffer from
+        // it, and the bytes checked are the ones decoded
         "LoadFileData sfx/495541__pundar__retro-death.wav",
-        "LoadSound sfx/495541__pundar__retro-death.wav",
+        "LoadWaveFromMemory sfx/495541__pundar__retro-death.wav .wav",
+        "LoadSoundFromWave ",
     };
     EXPECT_EQ(loads, expected);
 }
@@ -913,7 +919,7 @@ TEST(GameFromMenuTest, SecondGameStartsFromEveryStartValue)
 
     std::vector<size_t> starts;
     for (size_t i = 0; i < fake::Calls().size(); i++)
-        if (fake::Calls()[i].name == "LoadImage" && fake::Calls()[i].text == PLAYER_FILE) starts.push_back(i);
+        if (fake::Calls()[i].name == "LoadImageFromMemory" && fake::Calls()[i].text == PLAYER_FILE) starts.push_back(i);
     ASSERT_EQ(starts.size(), 2u);
     ASSERT_TRUE(TextDrawnIn("Paus", first + 429));
     ASSERT_EQ(StageDigit(first + 429), "2");

@@ -106,7 +106,8 @@ TEST_F(LanguageTest, OpensTheAudioDeviceBeforeLoadingTheDingAndLeavesItOpen)
     Run(Keys({{1, KEY_ENTER}}));
     const std::vector<std::string> names = fake::CallNames();
     EXPECT_EQ(names[0], "InitAudioDevice");
-    EXPECT_EQ(names[1], "LoadSound");
+    EXPECT_EQ(names[1], "LoadFileData");
+    EXPECT_EQ(fake::Calls()[1].text, "sfx/ding.mp3");
     EXPECT_TRUE(fake::Calls("CloseAudioDevice").empty());
 }
 

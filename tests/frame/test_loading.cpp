@@ -50,7 +50,7 @@ void PutFloatFormat(Bytes &bytes, uint32_t bits)
 struct WaveCase {
     const char *name;
     std::function<void(Bytes &)> damage;
-    bool playable;
+    bool loadable;
 };
 
 TEST(SoundCheckTest, WaveTable)
@@ -78,6 +78,18 @@ TEST(SoundCheckTest, WaveTable)
          false},
         {"block align not channels x bits", [](Bytes &w) { PutLE(w, BLOCK_ALIGN, 4, 2); }, false},
         {"no channels", [](Bytes &w) { PutLE(w, CHANNELS, 0, 2); }, false},
+        {"eight channels",
+         [](Bytes &w) {
+             PutLE(w, CHANNELS, 8, 2);
+             PutLE(w, BLOCK_ALIGN, 16, 2);
+         },
+         true},
+        {"nine channels",
+         [](Bytes &w) {
+             PutLE(w, CHANNELS, 9, 2);
+             PutLE(w, BLOCK_ALIGN, 18, 2);
+         },
+         false},
         {"12-bit samples", [](Bytes &w) { PutLE(w, BITS, 12, 2); }, false},
         {"32-bit float", [](Bytes &w) { PutFloatFormat(w, 32); }, true},
         // A NaN sample reaches dr_wav's float-to-integer cast, undefined for it
@@ -146,9 +158,9 @@ TEST(SoundCheckTest, WaveTable)
     for (const WaveCase &c : cases) {
         Bytes wave = fake::TinyWave();
         c.damage(wave);
-        EXPECT_EQ(WaveDataPlayable(wave.data(), static_cast<int>(wave.size())), c.playable) << c.name;
+        EXPECT_EQ(WaveDataLoadable(wave.data(), static_cast<int>(wave.size())), c.loadable) << c.name;
     }
-    EXPECT_FALSE(WaveDataPlayable(nullptr, 0));
+    EXPECT_FALSE(WaveDataLoadable(nullptr, 0));
 }
 
 // A refused or silent sound is released at once and never reaches raylib's mixer: the
@@ -233,14 +245,18 @@ TEST(SoundCheckTest, MusicOfNoFramesIsNeverStreamed)
     std::vector<std::string> streams;
     for (const fake::Call &call : fake::Calls("LoadMusicStream")) streams.push_back(call.text);
     EXPECT_EQ(streams, (std::vector<std::string>{MENU_MUSIC_FILE, GAME_MUSIC_FILE}));
-    EXPECT_EQ(fake::Calls("LoadWaveFromMemory").size(), 2u);
+    std::vector<std::string> probes;
+    for (const fake::Call &call : fake::Calls("LoadWaveFromMemory"))
+        if (call.text.rfind("muusika/", 0) == 0) probes.push_back(call.text);
+    EXPECT_EQ(probes, (std::vector<std::string>{std::string(MENU_MUSIC_FILE) + " .mp3",
+                                                std::string(GAME_MUSIC_FILE) + " .mp3"}));
     EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
 }
 
 struct PictureCase {
     const char *name;
     Bytes bytes;
-    bool sane;
+    bool loadable;
 };
 
 Bytes Cut(Bytes bytes, size_t size)
@@ -277,8 +293,8 @@ TEST(PictureCheckTest, PictureTable)
         {"empty", {}, false},
     };
     for (const PictureCase &c : cases)
-        EXPECT_EQ(PictureDataSane(c.bytes.data(), static_cast<int>(c.bytes.size())), c.sane) << c.name;
-    EXPECT_FALSE(PictureDataSane(nullptr, 0));
+        EXPECT_EQ(PictureDataLoadable(c.bytes.data(), static_cast<int>(c.bytes.size())), c.loadable) << c.name;
+    EXPECT_FALSE(PictureDataLoadable(nullptr, 0));
 }
 
 // A refused picture is never decoded: the menu draws it as a missing one, an empty
@@ -294,7 +310,7 @@ TEST(PictureCheckTest, AnAbsurdPictureIsNeverDecoded)
 
     std::vector<std::string> decoded;
     for (const fake::Call &call : fake::Calls())
-        if (call.name == "LoadTexture" || call.name == "LoadImage") decoded.push_back(call.text);
+        if (call.name == "LoadImageFromMemory" && call.text.rfind("pilt/", 0) == 0) decoded.push_back(call.text);
     EXPECT_EQ(decoded, (std::vector<std::string>{"pilt/cross1.png", "pilt/help1.png", "pilt/joon.png", "pilt/suda.png",
                                                  "pilt/helijavaikne.png"}));
     for (const fake::Call &call : fake::Calls("DrawTexture"))

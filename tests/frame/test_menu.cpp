@@ -157,7 +157,7 @@ TEST(MenuTest, GamepadBottomFaceButtonOpensTheGameOnRelease)
     program::Quit(script, CLICK_FRAME + 10);
     program::Run(script);
     ASSERT_EQ(program::OpenedScreens(), std::vector<std::string>{"game"});
-    for (const fake::Call &call : fake::Calls("LoadImage"))
+    for (const fake::Call &call : fake::Calls("LoadImageFromMemory"))
         if (call.text == "pilt/mangija.png") {
             EXPECT_EQ(call.frame, CLICK_FRAME + 6);
         }
@@ -267,13 +267,19 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
         }
     const std::vector<std::string> expected = {
         "LoadImageFromMemory .png",
-        "LoadSound sfx/ding.mp3",
+        // Each file read once: what is checked is what is decoded
+        "LoadFileData sfx/ding.mp3",
+        "LoadWaveFromMemory sfx/ding.mp3 .mp3",
+        "LoadSoundFromWave ",
         "LoadFileData pilt/cross1.png",
-        "LoadTexture pilt/cross1.png",
+        "LoadImageFromMemory pilt/cross1.png",
+        "LoadTextureFromImage ",
         "LoadFileData pilt/help1.png",
-        "LoadTexture pilt/help1.png",
+        "LoadImageFromMemory pilt/help1.png",
+        "LoadTextureFromImage ",
         "LoadFileData pilt/taust.png",
-        "LoadTexture pilt/taust.png",
+        "LoadImageFromMemory pilt/taust.png",
+        "LoadTextureFromImage ",
         "LoadFileData fondid/MAIAN.TTF",
         "LoadFontFromMemory fondid/MAIAN.TTF 72 250",
         "LoadFileData fondid/CHILLER.TTF",
@@ -283,19 +289,19 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
         "LoadWaveFromMemory muusika/esialgne.mp3 .mp3",
         "LoadMusicStream muusika/esialgne.mp3",
         "LoadFileData pilt/taht.png",
-        "LoadImage pilt/taht.png",
+        "LoadImageFromMemory pilt/taht.png",
         "ImageResize 70x70",
         "LoadTextureFromImage ",
         "LoadFileData pilt/joon.png",
-        "LoadImage pilt/joon.png",
+        "LoadImageFromMemory pilt/joon.png",
         "ImageResize 275x24",
         "LoadTextureFromImage ",
         "LoadFileData pilt/suda.png",
-        "LoadImage pilt/suda.png",
+        "LoadImageFromMemory pilt/suda.png",
         "ImageResize 70x70",
         "LoadTextureFromImage ",
         "LoadFileData pilt/helijavaikne.png",
-        "LoadImage pilt/helijavaikne.png",
+        "LoadImageFromMemory pilt/helijavaikne.png",
         "LoadTextureFromImage ",
     };
     EXPECT_EQ(loads, expected);
