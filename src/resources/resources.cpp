@@ -57,6 +57,10 @@ static constexpr int64_t PNG_HEADER_TYPE_AT = 12;
 static constexpr int64_t PNG_WIDTH_AT = 16;
 static constexpr int64_t PNG_HEIGHT_AT = 20;
 static constexpr int64_t PNG_HEADER_END = 33;
+// Every chunk after it: its length and type, its bytes, a CRC
+static constexpr int64_t PNG_CHUNK_HEADER = 8;
+static constexpr int64_t PNG_CHUNK_TYPE_AT = 4;
+static constexpr int64_t PNG_CHUNK_CRC = 4;
 
 // An MP3's ID3v2 tag: "ID3", version and flags, then its size in four 7-bit bytes
 static constexpr int64_t ID3_HEADER = 10;
@@ -221,7 +225,17 @@ bool PictureDataLoadable(const unsigned char *data, int dataSize)
         return false;
     const uint32_t width = BigU32(bytes, PNG_WIDTH_AT);
     const uint32_t height = BigU32(bytes, PNG_HEIGHT_AT);
-    return width > 0 && height > 0 && width <= PICTURE_MAX_SIDE && height <= PICTURE_MAX_SIDE;
+    if (width == 0 || height == 0 || width > PICTURE_MAX_SIDE || height > PICTURE_MAX_SIDE) return false;
+
+    // stb_image makes room for a chunk's claimed length before it reads the chunk (up
+    // to 1 GB for picture/idat-claiming-1-gb.png): every chunk up to the end marker
+    // must lie inside the file
+    for (int64_t at = PNG_HEADER_END; Has(bytes, at, PNG_CHUNK_HEADER);) {
+        if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "IEND", 4)) return true;
+        at += PNG_CHUNK_HEADER + BigU32(bytes, at) + PNG_CHUNK_CRC;
+        if (at > bytes.size) return false;
+    }
+    return true;
 }
 
 Image LoadGameImage(const char *fileName)

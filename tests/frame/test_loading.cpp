@@ -274,6 +274,18 @@ TEST(PictureCheckTest, PictureTable)
     std::copy_n("GIF89a", 6, gif.begin());
     Bytes otherChunk = fake::PngHeader(64, 64);
     std::copy_n("IDAT", 4, otherChunk.begin() + 12);
+    // Chunks after the header: 12 bytes of frame around their own
+    const auto withChunk = [](uint32_t length, int bytesInFile, const Bytes &after = {}) {
+        Bytes png = fake::PngHeader(64, 64);
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(length >> shift));
+        png.insert(png.end(), {'I', 'D', 'A', 'T'});
+        png.resize(png.size() + static_cast<size_t>(bytesInFile) + 4);
+        png.insert(png.end(), after.begin(), after.end());
+        return png;
+    };
+    const Bytes END = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    Bytes endThenJunk = END;
+    endThenJunk.insert(endThenJunk.end(), {0xff, 0xff, 0xff, 0xff, 'J', 'U', 'N', 'K'});
     const std::vector<PictureCase> cases = {
         {"64 x 64", fake::PngHeader(64, 64), true},
         {"1920 x 1080", fake::PngHeader(1920, 1080), true},
@@ -290,6 +302,11 @@ TEST(PictureCheckTest, PictureTable)
         {"a GIF", gif, false},
         {"another chunk first", otherChunk, false},
         {"cut inside the header", Cut(fake::PngHeader(64, 64), 32), false},
+        {"a chunk and the end", withChunk(100, 100, END), true},
+        {"a chunk that ends with the file", withChunk(100, 100), true},
+        {"a chunk one byte longer than the file", withChunk(101, 100), false},
+        {"a chunk claiming 1 GB", withChunk(1u << 30, 100, END), false},
+        {"anything after the end", withChunk(100, 100, endThenJunk), true},
         {"empty", {}, false},
     };
     for (const PictureCase &c : cases)
