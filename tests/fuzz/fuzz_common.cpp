@@ -61,7 +61,8 @@ extern "C" unsigned int __wrap_rlLoadTexture(const void *data, int width, int he
     if (data != nullptr) {
         size_t size = 0;
         for (int level = 0; level < mipmapCount; level++) {
-            size += static_cast<size_t>(GetPixelDataSize(std::max(width >> level, 1), std::max(height >> level, 1), format));
+            size += static_cast<size_t>(
+                GetPixelDataSize(std::max(width >> level, 1), std::max(height >> level, 1), format));
         }
         const void *outside = __asan_region_is_poisoned(const_cast<void *>(data), size);
         if (outside != nullptr) {
@@ -74,6 +75,4 @@ extern "C" unsigned int __wrap_rlLoadTexture(const void *data, int width, int he
     return ++lastId;
 }
 
-extern "C" void __wrap_rlUnloadTexture(unsigned int)
-{
-}
+extern "C" void __wrap_rlUnloadTexture(unsigned int) {}
