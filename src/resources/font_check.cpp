@@ -508,8 +508,12 @@ bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int
         if (glyph <= 0 && needed) return false;
         if (glyph <= 0 || checked.count(glyph) > 0) continue;
 
-        // A glyph of no outline has no box either, and stb gives it an empty bitmap
+        // A glyph of no outline has no box either, and stb gives it an empty bitmap.
+        // raylib replaces the space's bitmap with an empty one of its own without
+        // freeing stb's: a space with an outline would leak at every load
+        // (font/space-glyph-with-outline.ttf)
         const int g = GlyphOffset(bytes, font, glyph);
+        if (codepoint == ' ' && g >= 0) return false;
         if (g >= 0) {
             int components = 0;
             outline.clear();
