@@ -78,7 +78,10 @@ std::vector<unsigned char> CharacterMap(int chain)
     AddU16(cmap, 4); // the glyph array starts 4 bytes after the first range offset
     AddU16(cmap, 0);
     for (int c = FIRST_CODEPOINT; c < FIRST_CODEPOINT + CODEPOINTS; c++)
-        AddU16(cmap, c == 'A' ? 2 : c == 'B' && chain > 0 ? static_cast<unsigned>(2 + chain) : 1);
+        AddU16(cmap, c == ' '                ? static_cast<unsigned>(3 + chain)
+                     : c == 'A'              ? 2
+                     : c == 'B' && chain > 0 ? static_cast<unsigned>(2 + chain)
+                                             : 1);
     return cmap;
 }
 
@@ -111,7 +114,8 @@ uint32_t TableOffset(const std::vector<unsigned char> &font, const std::string &
 std::vector<unsigned char> TinyFont(int chain)
 {
     const std::vector<unsigned char> glyf = Glyphs(chain);
-    const unsigned glyphs = static_cast<unsigned>(3 + chain);
+    // The last glyph, the space's, has no outline, as in every real font
+    const unsigned glyphs = static_cast<unsigned>(4 + chain);
 
     std::vector<unsigned char> head;
     AddU32(head, 0x00010000);
@@ -146,6 +150,7 @@ std::vector<unsigned char> TinyFont(int chain)
     std::vector<unsigned char> loca;
     for (unsigned offset : {0u, 0u, 34u, 52u}) AddU16(loca, offset / 2);
     for (int g = 0; g < chain; g++) AddU16(loca, (52u + 18u * static_cast<unsigned>(g + 1)) / 2);
+    AddU16(loca, static_cast<unsigned>(glyf.size()) / 2);
 
     std::vector<unsigned char> maxp;
     AddU32(maxp, 0x00005000);

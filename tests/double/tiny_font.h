@@ -10,8 +10,9 @@
 namespace fake {
 
 // Glyph 0 is empty, glyph 1 a square (one contour, four on-curve points, bounding box
-// 100, 0 to 500, 700), glyph 2 a composite of glyph 1. The character map (format 4)
-// gives glyph 2 to 'A' and glyph 1 to every other code point from 32 to 281.
+// 100, 0 to 500, 700), glyph 2 a composite of glyph 1, and the last glyph, after any
+// chain below, empty like glyph 0. The character map (format 4) gives the last glyph
+// to the space, glyph 2 to 'A' and glyph 1 to every other code point up to 281.
 // Units per em 1000, ascender 800, descender -200. The tables end exactly at the
 // file's end, the last being maxp.
 // With `chain` above 0, glyphs 3 to 2 + chain follow, each a composite of the one
