@@ -65,6 +65,11 @@ bool __wrap_IsWindowFullscreen(void)
     return fullscreen;
 }
 
+int __wrap_GetMonitorCount(void)
+{
+    return 1;
+}
+
 void FollowPageFullscreen(void)
 {
     if (fullscreen && HalvoraFullscreenLost()) {

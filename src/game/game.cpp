@@ -31,7 +31,7 @@ static GameAssets LoadGameAssets()
     assets.squareTexture = LoadResizedTexture("pilt/ruut.png", 32, 32);
     assets.platformTexture = LoadResizedTexture("pilt/platvorm.png", 100, 22);
     assets.flagTexture = LoadResizedTexture("pilt/finislipp.png", 64, 128);
-    assets.backgroundTexture = LoadGameTexture("pilt/taust.png");
+    assets.backgroundTexture = LoadBackgroundTexture("pilt/taust.png");
     assets.gameMusic = LoadGameMusic("muusika/mangu.mp3");
     assets.jumpSound = LoadGameSound("sfx/362328__kelmo__platform-jump.mp3");
     assets.deathSound = LoadGameSound("sfx/495541__pundar__retro-death.wav");

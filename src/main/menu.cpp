@@ -70,7 +70,7 @@ static MenuAssets LoadMenuAssets()
     MenuAssets assets = {};
     assets.exitIcon = LoadGameTexture("pilt/cross1.png");
     assets.helpIcon = LoadGameTexture("pilt/help1.png");
-    assets.background = LoadGameTexture("pilt/taust.png");
+    assets.background = LoadBackgroundTexture("pilt/taust.png");
     assets.menuFont = LoadScreenFont("fondid/MAIAN.TTF", 72);
     assets.titleFont = LoadScreenFont("fondid/CHILLER.TTF", 100);
     assets.music = LoadGameMusic("muusika/esialgne.mp3");

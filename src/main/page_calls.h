@@ -29,3 +29,6 @@ void __wrap_ToggleFullscreen(void);
 // The mode the page is really in, also after the browser refused fullscreen or left
 // it by itself
 bool __wrap_IsWindowFullscreen(void);
+// One monitor, the screen the page is on, whose size raylib's web GetMonitorWidth and
+// GetMonitorHeight give; raylib's own answer is the same, with a warning at every call
+int __wrap_GetMonitorCount(void);

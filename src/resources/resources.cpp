@@ -258,6 +258,27 @@ Texture2D LoadGameTexture(const char *fileName)
     return texture;
 }
 
+Texture2D LoadBackgroundTexture(const char *fileName)
+{
+    Image image = LoadGameImage(fileName);
+    if (image.data == nullptr) return Texture2D{};
+
+    int width = GetScreenWidth();
+    int height = GetScreenHeight();
+    for (int monitor = 0; monitor < GetMonitorCount(); monitor++) {
+        width = std::max(width, GetMonitorWidth(monitor));
+        height = std::max(height, GetMonitorHeight(monitor));
+    }
+    if (width < image.width || height < image.height) {
+        const float keptWidth = static_cast<float>(std::min(width, image.width));
+        const float keptHeight = static_cast<float>(std::min(height, image.height));
+        ImageCrop(&image, Rectangle{0.0f, 0.0f, keptWidth, keptHeight});
+    }
+    const Texture2D texture = LoadTextureFromImage(image);
+    UnloadImage(image);
+    return texture;
+}
+
 Texture2D LoadResizedTexture(const char *fileName, int width, int height)
 {
     Image image = LoadGameImage(fileName);

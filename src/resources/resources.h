@@ -49,6 +49,12 @@ bool PictureDataLoadable(const unsigned char *data, int dataSize);
 Image LoadGameImage(const char *fileName);
 Texture2D LoadGameTexture(const char *fileName);
 
+// A picture drawn from the window's corner at its own size, kept only as far as the
+// largest monitor (or the window, when it is larger) can show it: on a 1920 x 1080
+// monitor a quarter of a 3840 x 2160 picture, which nothing ever draws, stays out of
+// the texture.
+Texture2D LoadBackgroundTexture(const char *fileName);
+
 // A picture resized on load, so the texture has exactly the size it is drawn at.
 Texture2D LoadResizedTexture(const char *fileName, int width, int height);
 

@@ -27,7 +27,7 @@ static constexpr int FONT_SIZE = 72;
 void RunCreditsScreen()
 {
     // Initialization
-    const Texture2D background = LoadGameTexture(BACKGROUND_FILE);
+    const Texture2D background = LoadBackgroundTexture(BACKGROUND_FILE);
     const Font font = LoadScreenFont(FONT_FILE, FONT_SIZE);
 
     // Every text takes the font's own size, the names too, so a missing font shrinks them all alike

@@ -107,7 +107,7 @@ static void DrawTile(Font font, const LevelTile &tile)
 void RunLevelsScreen()
 {
     // Initialization
-    const Texture2D background = LoadGameTexture(BACKGROUND_FILE);
+    const Texture2D background = LoadBackgroundTexture(BACKGROUND_FILE);
     const Font font = LoadScreenFont(FONT_FILE, FONT_SIZE);
 
     // Levels screen loop

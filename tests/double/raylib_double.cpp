@@ -433,14 +433,29 @@ int GetCurrentMonitor(void)
     return state.setup.currentMonitor;
 }
 
+int GetMonitorCount(void)
+{
+    const fake::Setup &setup = state.setup;
+    return std::max(setup.currentMonitor + 1, 1 + static_cast<int>(setup.otherMonitors.size()));
+}
+
+// A monitor's size, width then height; 0 x 0 for one that is not there
+static std::pair<int, int> MonitorSize(int monitor)
+{
+    const fake::Setup &setup = state.setup;
+    if (monitor == setup.currentMonitor) return {setup.monitorWidth, setup.monitorHeight};
+    const size_t other = static_cast<size_t>(monitor < setup.currentMonitor ? monitor : monitor - 1);
+    return monitor >= 0 && other < setup.otherMonitors.size() ? setup.otherMonitors[other] : std::pair{0, 0};
+}
+
 int GetMonitorWidth(int monitor)
 {
-    return monitor == state.setup.currentMonitor ? state.setup.monitorWidth : 0;
+    return MonitorSize(monitor).first;
 }
 
 int GetMonitorHeight(int monitor)
 {
-    return monitor == state.setup.currentMonitor ? state.setup.monitorHeight : 0;
+    return MonitorSize(monitor).second;
 }
 
 void BeginDrawing(void)
@@ -664,6 +679,14 @@ void ImageResize(Image *image, int newWidth, int newHeight)
     if (image->data == nullptr) return;
     image->width = newWidth;
     image->height = newHeight;
+}
+
+void ImageCrop(Image *image, Rectangle crop)
+{
+    Record("ImageCrop", {}, {double(fake::TokenId(image->data)), crop.x, crop.y, crop.width, crop.height});
+    if (image->data == nullptr) return;
+    image->width = static_cast<int>(crop.width);
+    image->height = static_cast<int>(crop.height);
 }
 
 Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, int dataSize)

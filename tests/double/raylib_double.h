@@ -69,6 +69,8 @@ struct Setup {
     int monitorWidth = 1920;
     int monitorHeight = 1080;
     int currentMonitor = 0;
+    // Monitors beside the current one, numbered in order around it
+    std::vector<std::pair<int, int>> otherMonitors;
     float frameTime = 1.0f / 60.0f;
     int maxFrames = 40000; // a script that never ends the program fails the test
     // A loop that never presents (never calls EndDrawing) fails the test after this

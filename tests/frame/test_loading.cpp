@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "program.h"
+#include "record.h"
 #include "resources/resources.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using namespace record;
 using Bytes = std::vector<unsigned char>;
 
 constexpr const char *DEATH_FILE = "sfx/495541__pundar__retro-death.wav";
@@ -335,6 +340,61 @@ TEST(PictureCheckTest, AnAbsurdPictureIsNeverDecoded)
             EXPECT_EQ(call.args[0], 0) << "the background is drawn as an empty texture";
         }
     EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
+}
+
+// The backgrounds are drawn from the window's corner at their own size: a texture
+// needs only what the largest monitor, or the window when it is larger, can show.
+struct MonitorCase {
+    const char *name;
+    std::pair<int, int> current;
+    std::vector<std::pair<int, int>> others;
+    std::pair<int, int> picture;
+    std::pair<int, int> kept;
+};
+
+// Every screen with a background: the menu, levels, credits and a game
+fake::Script BackgroundTour()
+{
+    fake::Script script = program::StartInEstonian();
+    script.Click(10, 360.0f, 310.0f).Key(14, KEY_ESCAPE);
+    script.Click(20, 1040.0f, 650.0f).Key(24, KEY_ESCAPE);
+    script.Click(30, 650.0f, 200.0f).Key(40, KEY_ESCAPE);
+    return program::Quit(script, 50);
+}
+
+TEST(PictureCheckTest, EveryBackgroundKeepsWhatTheLargestMonitorShows)
+{
+    const std::pair<int, int> UHD = {3840, 2160};
+    const std::vector<MonitorCase> cases = {
+        {"1920 x 1080", {1920, 1080}, {}, UHD, {1920, 1080}},
+        {"1366 x 768", {1366, 768}, {}, UHD, {1366, 768}},
+        {"3440 x 1440", {3440, 1440}, {}, UHD, {3440, 1440}},
+        {"3840 x 2160, the whole picture", UHD, {}, UHD, UHD},
+        {"a 4K monitor beside the current one", {1920, 1080}, {UHD}, UHD, UHD},
+        {"a wider and a taller monitor", {2560, 1080}, {{1600, 1200}}, UHD, {2560, 1200}},
+        {"a monitor narrower than the window", {1024, 768}, {}, UHD, {1280, 768}},
+        {"a picture smaller than the monitor", UHD, {}, {1920, 1080}, {1920, 1080}},
+    };
+    for (const MonitorCase &c : cases) {
+        fake::Setup setup;
+        std::tie(setup.monitorWidth, setup.monitorHeight) = c.current;
+        setup.otherMonitors = c.others;
+        setup.imageSizes["pilt/taust.png"] = c.picture;
+        setup.imageSizes["pilt/tasetaust.png"] = c.picture;
+        ASSERT_EQ(program::Run(BackgroundTour(), setup), 0) << c.name;
+
+        std::set<int> drawn;
+        for (const fake::Call &call : fake::Calls("DrawTexture")) {
+            const std::string file = FileOf(call.args[0]);
+            if (file != "pilt/taust.png" && file != "pilt/tasetaust.png") continue;
+            drawn.insert(static_cast<int>(call.args[0]));
+            EXPECT_EQ(std::make_pair(int(call.args[3]), int(call.args[4])), c.kept) << c.name << ", " << file;
+        }
+        EXPECT_EQ(drawn.size(), 4u) << c.name << ": the menu, levels, credits and the game";
+        for (const fake::Call &call : fake::Calls("ImageCrop"))
+            EXPECT_EQ(std::make_pair(call.args[1], call.args[2]), std::make_pair(0.0, 0.0)) << c.name << ": the corner";
+        EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{}) << c.name;
+    }
 }
 
 } // namespace
