@@ -2,11 +2,15 @@
 # The default test run under load, to show the tests do not race: ROUNDS runs
 # (default 3) beside six busy CPU loops (a load of about 8 on two cores, with
 # ctest's own jobs), then ROUNDS runs beside two. Prints each run's time and load
-# average, and stops at the first failing run.
-# Usage: scripts/stress.sh [ROUNDS]
+# average, and stops at the first failing run. The loops can be given, to run one
+# phase alone (scripts/stress.sh 3 6), or one loop fewer beside a fuzz campaign on
+# one core (scripts/stress.sh 3 5).
+# Usage: scripts/stress.sh [ROUNDS [LOOPS...]]
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-3}
+[ $# -gt 0 ] && shift
+phases=${*:-6 2}
 # Builds, and sets up the page's tools, as the default run does
 "$ROOT/scripts/test.sh" -N >/dev/null
 cd "$ROOT/build"
@@ -19,7 +23,8 @@ stop_busy()
 }
 trap stop_busy EXIT INT TERM
 
-for loops in 6 2; do
+runs=0
+for loops in $phases; do
     for _ in $(seq "$loops"); do
         sh -c 'while :; do :; done' &
         busy="$busy $!"
@@ -30,7 +35,8 @@ for loops in 6 2; do
             { tail -n 60 "stress-$loops-$round.log"; echo "stress: run $round beside $loops loops FAILED"; exit 1; }
         echo "stress: run $round of $rounds beside $loops busy loops passed in $(($(date +%s) - start)) s;" \
             "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+        runs=$((runs + 1))
     done
     stop_busy
 done
-echo "stress: $((2 * rounds)) runs, no failure"
+echo "stress: $runs runs, no failure"

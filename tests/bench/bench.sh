@@ -268,6 +268,7 @@ echo "bench: loads"
 
 echo "load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)" >>"$OUT/machine"
 set -o pipefail
-bash "$(dirname "$0")/report.sh" "$OUT" "$STAGE/halvora" "$TICK" | tee "$OUT/figures.txt"
+bash "$(dirname "$0")/report.sh" "$OUT" "$STAGE/halvora" "$TICK" "${E2E_SCREEN_WIDTH}x$E2E_SCREEN_HEIGHT" |
+    tee "$OUT/figures.txt"
 cp "$OUT/figures.txt" "$SOURCE/docs/figures.txt"
 echo "bench: the printout is in docs/figures.txt"

@@ -1,11 +1,17 @@
 #!/bin/bash
 # Turns what bench.sh recorded into the figures.
-# Usage: report.sh OUT_DIR GAME_BINARY CLOCK_TICKS_PER_SECOND
+# Usage: report.sh OUT_DIR GAME_BINARY CLOCK_TICKS_PER_SECOND [SCREEN]
 set -eu
 OUT=$1
 GAME=$2
 TICK=$3
 BUDGET_MS=16.7
+SCREEN=${4:-1920x1080}
+# The aims: memory on a 1920 x 1080 screen, and two frames for a screen change
+PEAK_AIM_MB=160
+ENTRY_AIM_MS=33
+FRAME_AIM=1.10
+STARTUP_AIM=1.20
 
 # The game's own code addresses in the allocation stacks, as function names
 : >"$OUT/symbols"
@@ -22,7 +28,8 @@ fi
 
 cat "$OUT/machine"
 
-awk -v tick="$TICK" -v budget="$BUDGET_MS" '
+awk -v tick="$TICK" -v budget="$BUDGET_MS" -v screen="$SCREEN" -v PEAK_AIM_MB="$PEAK_AIM_MB" \
+    -v ENTRY_AIM_MS="$ENTRY_AIM_MS" -v FRAME_AIM="$FRAME_AIM" -v STARTUP_AIM="$STARTUP_AIM" '
 function median(list,    n, v, i, j, t) {
     n = split(list, v, " ")
     for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
@@ -127,6 +134,36 @@ END {
     if (median(startup["bare"]) > 0 && median(peak["scene"]) > 0)
         printf "game / bare start-up: %.2f; game session / reference scene peak memory: %.2f\n",
             median(startup["game"]) / median(startup["bare"]), median(peak["game"]) / median(peak["scene"])
+
+    # The aims the figures are held to
+    print ""
+    print "Aims (the screen is " screen ")"
+    worst = 0
+    for (i = 1; i <= nEntry; i++) {
+        name = entryOrder[i]
+        if ((name in entryCpu) && median(entryCpu[name]) > worst) { worst = median(entryCpu[name]); worstName = label[name] }
+    }
+    aim("peak resident memory, a session through every screen", sprintf("%.1f MB", median(peak["game"])),
+        "at most " PEAK_AIM_MB " MB", median(peak["game"]) <= PEAK_AIM_MB)
+    aim("CPU of the frame that opens a screen, the largest", sprintf("%.1f ms (%s)", worst, worstName),
+        "at most " ENTRY_AIM_MS " ms", worst <= ENTRY_AIM_MS)
+    worstRatio = 0
+    for (i = 3; i <= nCpu; i++) {
+        name = cpuOrder[i]
+        ratio = 0
+        toScene = ""
+        for (r in rounds) if (cpuRound[r, "scene"] > 0) toScene = toScene " " cpuRound[r, name] / cpuRound[r, "scene"]
+        if (toScene != "") ratio = median(toScene)
+        if (ratio > worstRatio) { worstRatio = ratio; worstRatioName = label[name] }
+    }
+    aim("CPU per presented frame against the reference scene, the largest", sprintf("%.2f (%s)", worstRatio, worstRatioName),
+        "at most " FRAME_AIM, worstRatio <= FRAME_AIM)
+    ratio = median(startup["bare"]) > 0 ? median(startup["game"]) / median(startup["bare"]) : 0
+    aim("start-up to the first frame against the bare window", sprintf("%.2f", ratio), "at most " STARTUP_AIM,
+        ratio > 0 && ratio <= STARTUP_AIM)
+}
+function aim(what, figure, target, held) {
+    printf "%-66s %-24s %-16s %s\n", what, figure, target, held ? "held" : "NOT HELD"
 }
 ' "$OUT/phases"
 
