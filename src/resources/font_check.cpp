@@ -28,6 +28,8 @@
 //----------------------------------------------------------------------------------
 // Defines and Macros
 //----------------------------------------------------------------------------------
+// raylib's FONT_TTF_DEFAULT_CHARS_PADDING: the room around each glyph in a font's atlas
+static constexpr int RAYLIB_GLYPH_PADDING = 4;
 // The table directory: the number of tables, then a record of 16 bytes for each
 static constexpr int64_t DIRECTORY_NUM_TABLES = 4;
 static constexpr int64_t DIRECTORY_RECORDS = 12;
@@ -144,6 +146,12 @@ struct Point {
 };
 
 // The box in a glyph's header, in font units.
+// A glyph's bitmap as raylib lays it out in the font's atlas
+struct GlyphSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct GlyphBox {
     int x0 = 0;
     int y0 = 0;
@@ -457,25 +465,65 @@ static bool OutlineNearBox(const GlyphBox &box, const std::vector<Point> &outlin
     return true;
 }
 
-// stbtt_GetGlyphBitmapBoxSubpixel: the bitmap stb allocates for the glyph.
-static bool BitmapSane(const GlyphBox &box, float scale, int fontSize)
+// stbtt_GetGlyphBitmapBoxSubpixel: the bitmap stb allocates for the glyph; stb
+// allocates none for a glyph of no width or no height, and raylib keeps it as 0 x 0.
+static GlyphSize BitmapSize(const GlyphBox &box, float scale)
 {
     const int width = static_cast<int>(std::ceil(box.x1 * scale)) - static_cast<int>(std::floor(box.x0 * scale));
     const int height = static_cast<int>(std::ceil(-box.y0 * scale)) - static_cast<int>(std::floor(-box.y1 * scale));
-    if (width == 0 || height == 0) return true;
+    if (width == 0 || height == 0) return GlyphSize{};
+    return GlyphSize{width, height};
+}
+
+static bool BitmapSane(const GlyphSize &size, int fontSize)
+{
+    if (size.width == 0) return true;
     const int limit = FONT_MAX_GLYPH_SIZE_FACTOR * fontSize;
-    return width > 0 && height > 0 && width <= limit && height <= limit;
+    return size.width > 0 && size.height > 0 && size.width <= limit && size.height <= limit;
+}
+
+// raylib's GenImageFontAtlas with its basic packing, which LoadFontFromMemory uses:
+// the atlas sized from the glyphs' total width, glyphs side by side in rows of the
+// font's size, the atlas twice as tall whenever a row would start too low. raylib
+// then copies every glyph's rectangle back out of the atlas, so each must lie inside
+// it; a glyph taller than the font's size in the last row, or wider than the atlas,
+// would be read past its end (font/atlas-shorter-than-a-glyph.ttf).
+static bool AtlasHoldsGlyphs(const std::vector<GlyphSize> &glyphs, int fontSize)
+{
+    int64_t totalWidth = 0;
+    for (const GlyphSize &glyph : glyphs) totalWidth += glyph.width + 2 * RAYLIB_GLYPH_PADDING;
+    const int paddedFontSize = fontSize + 2 * RAYLIB_GLYPH_PADDING;
+    // raylib's own sums, in its own types
+    const float totalArea = static_cast<float>(static_cast<int>(totalWidth) * paddedFontSize) * 1.2f;
+    const int imageSize = static_cast<int>(powf(2.0f, ceilf(logf(sqrtf(totalArea)) / logf(2.0f))));
+    const int width = imageSize;
+    int64_t height = totalArea < static_cast<float>((imageSize * imageSize) / 2) ? imageSize / 2 : imageSize;
+
+    int64_t x = RAYLIB_GLYPH_PADDING;
+    int64_t y = RAYLIB_GLYPH_PADDING;
+    for (const GlyphSize &glyph : glyphs) {
+        if (x >= width - glyph.width - 2 * RAYLIB_GLYPH_PADDING) {
+            x = RAYLIB_GLYPH_PADDING;
+            y += fontSize + 2 * RAYLIB_GLYPH_PADDING;
+            if (y > height - fontSize - RAYLIB_GLYPH_PADDING) height *= 2;
+        }
+        if (x + glyph.width > width || y + glyph.height > height) return false;
+        x += glyph.width + 2 * RAYLIB_GLYPH_PADDING;
+    }
+    return true;
 }
 
 // stbtt_GetGlyphHMetrics. raylib asks for the advance width alone, which stb reads as
 // signed, and makes the space glyph's bitmap that wide: a width of 0x8000 or more
 // turns negative there, and raylib then copies a bitmap of about 2^64 bytes
 // (font/advance-widths-0x8000.ttf).
-static bool MetricsReadable(FileBytes &bytes, const FontTables &font, int glyph, float scale, int fontSize)
+static bool MetricsReadable(FileBytes &bytes, const FontTables &font, int glyph, float scale, int fontSize,
+                            int &scaledAdvance)
 {
     const int longMetrics = static_cast<int>(BigU16(bytes, int64_t(font.hhea) + HHEA_NUMBER_OF_H_METRICS));
     const int metric = glyph < longMetrics ? glyph : longMetrics - 1;
     const int advance = BigS16(bytes, int64_t(font.hmtx) + HMTX_LONG_METRIC_SIZE * int64_t(metric));
+    scaledAdvance = static_cast<int>(static_cast<float>(advance) * scale);
     return bytes.inside && advance >= 0 && advance * scale <= float(FONT_MAX_GLYPH_SIZE_FACTOR * fontSize);
 }
 
@@ -498,7 +546,8 @@ bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int
 
     // raylib's LoadFontData asks for the code points from the space upward; those our
     // texts use must be there
-    std::map<int, bool> checked;
+    std::map<int, GlyphSize> checked;
+    std::vector<GlyphSize> atlasGlyphs;
     std::vector<Point> outline;
     for (int codepoint = 32; codepoint < 32 + codepointCount; codepoint++) {
         bool known = true;
@@ -506,7 +555,11 @@ bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int
         if (!known || !bytes.inside) return false;
         const bool needed = codepoint < TEXT_CODEPOINT_LIMIT && TEXT_CODEPOINTS[codepoint];
         if (glyph <= 0 && needed) return false;
-        if (glyph <= 0 || checked.count(glyph) > 0) continue;
+        if (glyph <= 0) continue;
+        if (checked.count(glyph) > 0) {
+            atlasGlyphs.push_back(checked[glyph]);
+            continue;
+        }
 
         // A glyph of no outline has no box either, and stb gives it an empty bitmap.
         // raylib replaces the space's bitmap with an empty one of its own without
@@ -514,15 +567,20 @@ bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int
         // (font/space-glyph-with-outline.ttf)
         const int g = GlyphOffset(bytes, font, glyph);
         if (codepoint == ' ' && g >= 0) return false;
+        GlyphSize size;
         if (g >= 0) {
             int components = 0;
             outline.clear();
             if (!ShapeReadable(bytes, font, g, 0, components, outline)) return false;
             const GlyphBox box = ReadBox(bytes, g);
-            if (!bytes.inside || !OutlineNearBox(box, outline) || !BitmapSane(box, scale, fontSize)) return false;
+            size = BitmapSize(box, scale);
+            if (!bytes.inside || !OutlineNearBox(box, outline) || !BitmapSane(size, fontSize)) return false;
         }
-        if (!MetricsReadable(bytes, font, glyph, scale, fontSize)) return false;
-        checked[glyph] = true;
+        int advance = 0;
+        if (!MetricsReadable(bytes, font, glyph, scale, fontSize, advance)) return false;
+        checked[glyph] = size;
+        // raylib's space is an empty bitmap as wide as its advance and the font's size tall
+        atlasGlyphs.push_back(codepoint == ' ' ? GlyphSize{advance, fontSize} : size);
     }
-    return true;
+    return AtlasHoldsGlyphs(atlasGlyphs, fontSize);
 }

@@ -16,8 +16,8 @@ Font LoadScreenFont(const char *fileName, int fontSize);
 // Whether raylib's TrueType loader can read these bytes for the code points from the
 // space upward at this size without reading outside them: every offset it follows
 // lies inside the data, every table of the file too, composite glyphs nest at most a
-// few levels, glyph bitmaps have sane sizes, and every letter and digit of the game's
-// texts in that range is there.
+// few levels, glyph bitmaps have sane sizes and all fit in the atlas raylib packs them
+// into, and every letter and digit of the game's texts in that range is there.
 bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount);
 
 // A sound effect, read once and decoded from those bytes, or an empty Sound, which
