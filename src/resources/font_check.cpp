@@ -145,13 +145,13 @@ struct Point {
     int16_t y = 0;
 };
 
-// The box in a glyph's header, in font units.
 // A glyph's bitmap as raylib lays it out in the font's atlas
 struct GlyphSize {
     int width = 0;
     int height = 0;
 };
 
+// The box in a glyph's header, in font units.
 struct GlyphBox {
     int x0 = 0;
     int y0 = 0;
@@ -556,8 +556,8 @@ bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int
         const bool needed = codepoint < TEXT_CODEPOINT_LIMIT && TEXT_CODEPOINTS[codepoint];
         if (glyph <= 0 && needed) return false;
         if (glyph <= 0) continue;
-        if (checked.count(glyph) > 0) {
-            atlasGlyphs.push_back(checked[glyph]);
+        if (const auto found = checked.find(glyph); found != checked.end()) {
+            atlasGlyphs.push_back(found->second);
             continue;
         }
 

@@ -98,6 +98,7 @@ END {
         each = ""
         n = split(cpu[name], v, " ")
         for (j = 1; j <= n; j++) each = each sprintf(" %.2f", v[j])
+        if (toScene != "") sceneRatio[name] = median(toScene)
         printf "%-34s %8.2f %6.1f %8.2f %8.2f   [%s ]\n", label[name], median(cpu[name]), median(fps[name]),
             median(toBare), median(toScene), each
     }
@@ -148,13 +149,10 @@ END {
     aim("CPU of the frame that opens a screen, the largest", sprintf("%.1f ms (%s)", worst, worstName),
         "at most " ENTRY_AIM_MS " ms", worst <= ENTRY_AIM_MS)
     worstRatio = 0
+    # The screens of the game, after the two references
     for (i = 3; i <= nCpu; i++) {
         name = cpuOrder[i]
-        ratio = 0
-        toScene = ""
-        for (r in rounds) if (cpuRound[r, "scene"] > 0) toScene = toScene " " cpuRound[r, name] / cpuRound[r, "scene"]
-        if (toScene != "") ratio = median(toScene)
-        if (ratio > worstRatio) { worstRatio = ratio; worstRatioName = label[name] }
+        if (sceneRatio[name] > worstRatio) { worstRatio = sceneRatio[name]; worstRatioName = label[name] }
     }
     aim("CPU per presented frame against the reference scene, the largest", sprintf("%.2f (%s)", worstRatio, worstRatioName),
         "at most " FRAME_AIM, worstRatio <= FRAME_AIM)
