@@ -47,21 +47,6 @@ static constexpr uint32_t FLOAT32_INFINITY = 0x7f800000;
 static constexpr uint64_t FLOAT64_MAGNITUDE = 0x7fffffffffffffff;
 static constexpr uint64_t FLOAT64_INFINITY = 0x7ff0000000000000;
 
-// A PNG: its signature, then the header chunk (its length, "IHDR", 13 bytes that
-// start with the width and the height, and a CRC), which must come first
-static constexpr char PNG_SIGNATURE[] = "\x89PNG\r\n\x1a\n";
-static constexpr int64_t PNG_SIGNATURE_SIZE = 8;
-static constexpr int64_t PNG_HEADER_LENGTH_AT = 8;
-static constexpr uint32_t PNG_HEADER_LENGTH = 13;
-static constexpr int64_t PNG_HEADER_TYPE_AT = 12;
-static constexpr int64_t PNG_WIDTH_AT = 16;
-static constexpr int64_t PNG_HEIGHT_AT = 20;
-static constexpr int64_t PNG_HEADER_END = 33;
-// Every chunk after it: its length and type, its bytes, a CRC
-static constexpr int64_t PNG_CHUNK_HEADER = 8;
-static constexpr int64_t PNG_CHUNK_TYPE_AT = 4;
-static constexpr int64_t PNG_CHUNK_CRC = 4;
-
 // An MP3's ID3v2 tag: "ID3", version and flags, then its size in four 7-bit bytes
 static constexpr int64_t ID3_HEADER = 10;
 static constexpr int64_t ID3_SIZE_AT = 6;
@@ -216,28 +201,6 @@ Music LoadGameMusic(const char *fileName)
     return music;
 }
 
-bool PictureDataLoadable(const unsigned char *data, int dataSize)
-{
-    FileBytes bytes = {data, dataSize};
-    // picture/gif-18759x14406.png and picture/bmp-48x262192.png are no PNGs
-    if (!Has(bytes, 0, PNG_HEADER_END) || !BytesAre(bytes, 0, PNG_SIGNATURE, PNG_SIGNATURE_SIZE) ||
-        BigU32(bytes, PNG_HEADER_LENGTH_AT) != PNG_HEADER_LENGTH || !BytesAre(bytes, PNG_HEADER_TYPE_AT, "IHDR", 4))
-        return false;
-    const uint32_t width = BigU32(bytes, PNG_WIDTH_AT);
-    const uint32_t height = BigU32(bytes, PNG_HEIGHT_AT);
-    if (width == 0 || height == 0 || width > PICTURE_MAX_SIDE || height > PICTURE_MAX_SIDE) return false;
-
-    // stb_image makes room for a chunk's claimed length before it reads the chunk (up
-    // to 1 GB for picture/idat-claiming-1-gb.png): every chunk up to the end marker
-    // must lie inside the file
-    for (int64_t at = PNG_HEADER_END; Has(bytes, at, PNG_CHUNK_HEADER);) {
-        if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "IEND", 4)) return true;
-        at += PNG_CHUNK_HEADER + BigU32(bytes, at) + PNG_CHUNK_CRC;
-        if (at > bytes.size) return false;
-    }
-    return true;
-}
-
 Image LoadGameImage(const char *fileName)
 {
     int dataSize = 0;
@@ -258,22 +221,34 @@ Texture2D LoadGameTexture(const char *fileName)
     return texture;
 }
 
+Image LoadPicturePart(const char *fileName, int width, int height)
+{
+    int dataSize = 0;
+    unsigned char *data = LoadFileData(fileName, &dataSize);
+    // Only the kept part decoded when the picture is of the plain palette kind; any
+    // other picture whole, and cut after
+    Image image = LoadPalettePicturePart(data, dataSize, width, height);
+    if (image.data == nullptr && PictureDataLoadable(data, dataSize))
+        image = LoadImageFromMemory(".png", data, dataSize);
+    UnloadFileData(data);
+    if (image.data != nullptr && (width < image.width || height < image.height)) {
+        const float keptWidth = static_cast<float>(std::min(width, image.width));
+        const float keptHeight = static_cast<float>(std::min(height, image.height));
+        ImageCrop(&image, Rectangle{0.0f, 0.0f, keptWidth, keptHeight});
+    }
+    return image;
+}
+
 Texture2D LoadBackgroundTexture(const char *fileName)
 {
-    Image image = LoadGameImage(fileName);
-    if (image.data == nullptr) return Texture2D{};
-
     int width = GetScreenWidth();
     int height = GetScreenHeight();
     for (int monitor = 0; monitor < GetMonitorCount(); monitor++) {
         width = std::max(width, GetMonitorWidth(monitor));
         height = std::max(height, GetMonitorHeight(monitor));
     }
-    if (width < image.width || height < image.height) {
-        const float keptWidth = static_cast<float>(std::min(width, image.width));
-        const float keptHeight = static_cast<float>(std::min(height, image.height));
-        ImageCrop(&image, Rectangle{0.0f, 0.0f, keptWidth, keptHeight});
-    }
+    const Image image = LoadPicturePart(fileName, width, height);
+    if (image.data == nullptr) return Texture2D{};
     const Texture2D texture = LoadTextureFromImage(image);
     UnloadImage(image);
     return texture;

@@ -49,6 +49,18 @@ bool PictureDataLoadable(const unsigned char *data, int dataSize);
 Image LoadGameImage(const char *fileName);
 Texture2D LoadGameTexture(const char *fileName);
 
+// The top-left part, at most keptWidth x keptHeight, of a PNG that passes
+// PictureDataLoadable and is of the plain palette kind (8-bit indexes, not interlaced),
+// decoded without expanding the rest of the picture: the pixels raylib's LoadImage and
+// ImageCrop would give. An empty Image for a picture of any other kind, or one raylib's
+// decoder would read differently; such a picture is for raylib to decode.
+Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight);
+
+// The top-left part of a picture, at most width x height, as LoadGameImage and
+// raylib's ImageCrop would give it; a palette picture is decoded only as far as that
+// part (LoadPalettePicturePart).
+Image LoadPicturePart(const char *fileName, int width, int height);
+
 // A picture drawn from the window's corner at its own size, kept only as far as the
 // largest monitor (or the window, when it is larger) can show it: on a 1920 x 1080
 // monitor a quarter of a 3840 x 2160 picture, which nothing ever draws, stays out of

@@ -1,14 +1,47 @@
-// A picture as the game loads it: whole through its texture helper, or through its
-// resize helper at one of the sizes it asks for (picked by the input's length, so
-// every way is reached across the corpus).
+// A picture as the game loads it: whole through its texture helper, through its
+// resize helper at one of the sizes it asks for, or the part of it a monitor shows
+// through the palette decoder, which must then give raylib's own pixels for that part
+// (the way picked by the input's length, so every way is reached across the corpus).
 
 #include "fuzz_common.h"
 #include "resources/resources.h"
 
 #include <raylib.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 static constexpr int SIZES[][2] = {{32, 64}, {32, 32}, {100, 22}, {64, 128}, {70, 70}, {275, 24}};
-static constexpr size_t WAYS = 1 + sizeof(SIZES) / sizeof(SIZES[0]);
+static constexpr int PARTS[][2] = {{1, 1}, {5, 3}, {16, 16}, {4096, 4096}};
+static constexpr size_t RESIZES = sizeof(SIZES) / sizeof(SIZES[0]);
+static constexpr size_t WAYS = 1 + RESIZES + sizeof(PARTS) / sizeof(PARTS[0]);
+
+static void Differs(const char *how)
+{
+    std::fprintf(stderr, "the palette decoder's part %s\n", how);
+    std::abort();
+}
+
+static void CheckPalettePart(const uint8_t *data, size_t size, int width, int height)
+{
+    const int dataSize = static_cast<int>(size);
+    const Image part = LoadPalettePicturePart(data, dataSize, width, height);
+    if (part.data == nullptr) return;
+    Image whole = LoadImageFromMemory(".png", data, dataSize);
+    if (whole.data == nullptr) Differs("is of a picture raylib refuses");
+    if (width < whole.width || height < whole.height) {
+        ImageCrop(&whole, Rectangle{0.0f, 0.0f, static_cast<float>(std::min(width, whole.width)),
+                                    static_cast<float>(std::min(height, whole.height))});
+    }
+    if (part.width != whole.width || part.height != whole.height || part.format != whole.format)
+        Differs("differs from raylib's in size or format");
+    if (std::memcmp(part.data, whole.data, GetPixelDataSize(part.width, part.height, part.format)) != 0)
+        Differs("differs from raylib's in its pixels");
+    UnloadImage(whole);
+    UnloadImage(part);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -17,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t way = size % WAYS;
     if (way == 0) {
         UnloadTexture(LoadGameTexture(path));
-    } else {
+    } else if (way <= RESIZES) {
         UnloadTexture(LoadResizedTexture(path, SIZES[way - 1][0], SIZES[way - 1][1]));
+    } else {
+        CheckPalettePart(data, size, PARTS[way - 1 - RESIZES][0], PARTS[way - 1 - RESIZES][1]);
     }
     return 0;
 }

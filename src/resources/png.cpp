@@ -1,0 +1,232 @@
+/*******************************************************************************************
+ *
+ *   Halvora - PNG pictures: the check in front of raylib's decoder, and the part of a
+ *   palette picture a monitor can show
+ *
+ *   raylib decodes a PNG with the stb_image it bundles, version 2.30. For a palette
+ *   picture stb holds the inflated rows, every pixel's palette index and the whole
+ *   picture expanded to colours at once: 42 MB for a 3840 x 2160 background, of which a
+ *   1920 x 1080 monitor shows a quarter. LoadPalettePicturePart inflates the rows with
+ *   stb's own inflate and expands only the part that is kept, straight into the image.
+ *   It takes the plain kind of file the game's backgrounds are and nothing else; for
+ *   anything it does not take, or that stb would read differently, it gives no image,
+ *   and the caller decodes the file the usual way.
+ *
+ ********************************************************************************************/
+
+#include "resources/resources.h"
+
+#include "resources/file_bytes.h"
+#include "resources/limits.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+//----------------------------------------------------------------------------------
+// Defines and Macros
+//----------------------------------------------------------------------------------
+// A PNG: its signature, then the header chunk (its length, "IHDR", 13 bytes that
+// start with the width and the height, and a CRC), which must come first
+static constexpr char PNG_SIGNATURE[] = "\x89PNG\r\n\x1a\n";
+static constexpr int64_t PNG_SIGNATURE_SIZE = 8;
+static constexpr int64_t PNG_HEADER_LENGTH_AT = 8;
+static constexpr uint32_t PNG_HEADER_LENGTH = 13;
+static constexpr int64_t PNG_HEADER_TYPE_AT = 12;
+static constexpr int64_t PNG_WIDTH_AT = 16;
+static constexpr int64_t PNG_HEIGHT_AT = 20;
+// The header's one-byte fields after the sizes
+static constexpr int64_t PNG_DEPTH_AT = 24;
+static constexpr int64_t PNG_COLOUR_TYPE_AT = 25;
+static constexpr int64_t PNG_COMPRESSION_AT = 26;
+static constexpr int64_t PNG_FILTER_METHOD_AT = 27;
+static constexpr int64_t PNG_INTERLACE_AT = 28;
+static constexpr int64_t PNG_HEADER_END = 33;
+// Every chunk after it: its length and type, its bytes, a CRC
+static constexpr int64_t PNG_CHUNK_HEADER = 8;
+static constexpr int64_t PNG_CHUNK_TYPE_AT = 4;
+static constexpr int64_t PNG_CHUNK_CRC = 4;
+// A chunk whose type has this bit clear (an upper-case first letter) is one a decoder
+// must understand; stb refuses a picture with one it does not know
+static constexpr uint32_t PNG_ANCILLARY_BIT = 1u << 29;
+
+// The one kind LoadPalettePicturePart takes: a palette of 8-bit indexes, not interlaced
+static constexpr uint32_t PALETTE_DEPTH = 8;
+static constexpr uint32_t PALETTE_COLOUR_TYPE = 3;
+static constexpr uint32_t PALETTE_MAX_ENTRIES = 256;
+static constexpr uint32_t PALETTE_ENTRY_SIZE = 3;
+// Each row of the inflated data starts with its filter's number
+static constexpr int FILTER_NONE = 0;
+static constexpr int FILTER_SUB = 1;
+static constexpr int FILTER_UP = 2;
+static constexpr int FILTER_AVERAGE = 3;
+static constexpr int FILTER_PAETH = 4;
+
+// stb_image's inflate, built into raylib: the same one raylib's own PNG decoding uses.
+// It fills the given buffer and answers the bytes written, or -1 for a damaged stream
+// or one that would not fit.
+extern "C" int stbi_zlib_decode_buffer(char *obuffer, int olen, const char *ibuffer, int ilen);
+
+//----------------------------------------------------------------------------------
+// Module Functions Definition
+//----------------------------------------------------------------------------------
+bool PictureDataLoadable(const unsigned char *data, int dataSize)
+{
+    FileBytes bytes = {data, dataSize};
+    // picture/gif-18759x14406.png and picture/bmp-48x262192.png are no PNGs
+    if (!Has(bytes, 0, PNG_HEADER_END) || !BytesAre(bytes, 0, PNG_SIGNATURE, PNG_SIGNATURE_SIZE) ||
+        BigU32(bytes, PNG_HEADER_LENGTH_AT) != PNG_HEADER_LENGTH || !BytesAre(bytes, PNG_HEADER_TYPE_AT, "IHDR", 4))
+        return false;
+    const uint32_t width = BigU32(bytes, PNG_WIDTH_AT);
+    const uint32_t height = BigU32(bytes, PNG_HEIGHT_AT);
+    if (width == 0 || height == 0 || width > PICTURE_MAX_SIDE || height > PICTURE_MAX_SIDE) return false;
+
+    // stb_image makes room for a chunk's claimed length before it reads the chunk (up
+    // to 1 GB for picture/idat-claiming-1-gb.png): every chunk up to the end marker
+    // must lie inside the file
+    for (int64_t at = PNG_HEADER_END; Has(bytes, at, PNG_CHUNK_HEADER);) {
+        if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "IEND", 4)) return true;
+        at += PNG_CHUNK_HEADER + BigU32(bytes, at) + PNG_CHUNK_CRC;
+        if (at > bytes.size) return false;
+    }
+    return true;
+}
+
+// The Paeth predictor as the PNG standard gives it
+static int Paeth(int left, int up, int upLeft)
+{
+    const int estimate = left + up - upLeft;
+    const int toLeft = std::abs(estimate - left);
+    const int toUp = std::abs(estimate - up);
+    const int toUpLeft = std::abs(estimate - upLeft);
+    if (toLeft <= toUp && toLeft <= toUpLeft) return left;
+    return toUp <= toUpLeft ? up : upLeft;
+}
+
+// Undoes a row's filter in place, the row above already undone (all zeros above the first)
+static void Unfilter(int filter, unsigned char *row, const unsigned char *above, int width)
+{
+    switch (filter) {
+    case FILTER_SUB:
+        for (int x = 1; x < width; x++) row[x] = static_cast<unsigned char>(row[x] + row[x - 1]);
+        break;
+    case FILTER_UP:
+        for (int x = 0; x < width; x++) row[x] = static_cast<unsigned char>(row[x] + above[x]);
+        break;
+    case FILTER_AVERAGE:
+        row[0] = static_cast<unsigned char>(row[0] + above[0] / 2);
+        for (int x = 1; x < width; x++) row[x] = static_cast<unsigned char>(row[x] + (row[x - 1] + above[x]) / 2);
+        break;
+    case FILTER_PAETH:
+        row[0] = static_cast<unsigned char>(row[0] + above[0]);
+        for (int x = 1; x < width; x++)
+            row[x] = static_cast<unsigned char>(row[x] + Paeth(row[x - 1], above[x], above[x - 1]));
+        break;
+    default: break;
+    }
+}
+
+Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight)
+{
+    FileBytes bytes = {data, dataSize};
+    if (!PictureDataLoadable(data, dataSize) || keptWidth <= 0 || keptHeight <= 0) return Image{};
+    if (Byte(bytes, PNG_DEPTH_AT) != PALETTE_DEPTH || Byte(bytes, PNG_COLOUR_TYPE_AT) != PALETTE_COLOUR_TYPE ||
+        Byte(bytes, PNG_COMPRESSION_AT) != 0 || Byte(bytes, PNG_FILTER_METHOD_AT) != 0 ||
+        Byte(bytes, PNG_INTERLACE_AT) != 0)
+        return Image{};
+    const int width = static_cast<int>(BigU32(bytes, PNG_WIDTH_AT));
+    const int height = static_cast<int>(BigU32(bytes, PNG_HEIGHT_AT));
+
+    // The chunks in the one order the game's pictures have: the palette, its
+    // transparency if any, then the pixels; other chunks stb skips are skipped
+    unsigned char colours[PALETTE_MAX_ENTRIES][4] = {};
+    uint32_t paletteEntries = 0;
+    bool transparency = false;
+    std::vector<std::pair<int64_t, int64_t>> pixelChunks;
+    bool ended = false;
+    for (int64_t at = PNG_HEADER_END; Has(bytes, at, PNG_CHUNK_HEADER);) {
+        // stb reads nothing after the end marker, not even its CRC
+        if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "IEND", 4)) {
+            ended = true;
+            break;
+        }
+        const int64_t length = BigU32(bytes, at);
+        const int64_t body = at + PNG_CHUNK_HEADER;
+        if (!Has(bytes, body, length + PNG_CHUNK_CRC)) return Image{};
+        const uint32_t type = BigU32(bytes, at + PNG_CHUNK_TYPE_AT);
+        if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "PLTE", 4)) {
+            if (paletteEntries > 0 || !pixelChunks.empty() || length == 0 || length % PALETTE_ENTRY_SIZE != 0 ||
+                length > PALETTE_MAX_ENTRIES * PALETTE_ENTRY_SIZE)
+                return Image{};
+            paletteEntries = static_cast<uint32_t>(length / PALETTE_ENTRY_SIZE);
+            for (uint32_t entry = 0; entry < paletteEntries; entry++) {
+                for (uint32_t channel = 0; channel < PALETTE_ENTRY_SIZE; channel++)
+                    colours[entry][channel] = bytes.data[body + entry * PALETTE_ENTRY_SIZE + channel];
+                colours[entry][3] = 255;
+            }
+        } else if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "tRNS", 4)) {
+            if (paletteEntries == 0 || transparency || !pixelChunks.empty() || length > paletteEntries) return Image{};
+            transparency = true;
+            for (int64_t entry = 0; entry < length; entry++) colours[entry][3] = bytes.data[body + entry];
+        } else if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "IDAT", 4)) {
+            if (paletteEntries == 0) return Image{};
+            pixelChunks.emplace_back(body, length);
+        } else if ((type & PNG_ANCILLARY_BIT) == 0) {
+            return Image{};
+        }
+        at = body + length + PNG_CHUNK_CRC;
+    }
+    if (!ended || pixelChunks.empty()) return Image{};
+
+    // The compressed pixels in one piece, as stb joins them
+    std::vector<unsigned char> joined;
+    const unsigned char *compressed = bytes.data + pixelChunks[0].first;
+    int64_t compressedSize = pixelChunks[0].second;
+    if (pixelChunks.size() > 1) {
+        for (const auto &[body, length] : pixelChunks)
+            joined.insert(joined.end(), bytes.data + body, bytes.data + body + length);
+        compressed = joined.data();
+        compressedSize = static_cast<int64_t>(joined.size());
+    }
+
+    // Every row inflated, each a filter byte and an index per pixel. Exactly that many
+    // bytes, as stb's own decoding of this picture would find; a stream that holds more
+    // or less is left to stb. The buffer is written by the inflate, not cleared first.
+    const int stride = width + 1;
+    const int64_t rowsSize = static_cast<int64_t>(stride) * height;
+    const std::unique_ptr<unsigned char[]> rows(new unsigned char[rowsSize]);
+    const int inflated =
+        stbi_zlib_decode_buffer(reinterpret_cast<char *>(rows.get()), static_cast<int>(rowsSize),
+                                reinterpret_cast<const char *>(compressed), static_cast<int>(compressedSize));
+    if (inflated != rowsSize) return Image{};
+    // stb refuses the whole picture for one unknown filter, kept part or not
+    for (int y = 0; y < height; y++)
+        if (rows[static_cast<int64_t>(y) * stride] > FILTER_PAETH) return Image{};
+
+    const int partWidth = std::min(keptWidth, width);
+    const int partHeight = std::min(keptHeight, height);
+    const int channels = transparency ? 4 : 3;
+    auto *pixels = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(partWidth) * partHeight * channels));
+    if (pixels == nullptr) return Image{};
+    const std::vector<unsigned char> zeros(width, 0);
+    const unsigned char *above = zeros.data();
+    unsigned char *out = pixels;
+    for (int y = 0; y < partHeight; y++) {
+        unsigned char *row = rows.get() + static_cast<int64_t>(y) * stride;
+        Unfilter(row[0], row + 1, above, width);
+        above = row + 1;
+        for (int x = 0; x < partWidth; x++) {
+            const unsigned char index = row[1 + x];
+            // stb reads past the palette for such an index: leave the picture to it
+            if (index >= paletteEntries) {
+                std::free(pixels);
+                return Image{};
+            }
+            for (int channel = 0; channel < channels; channel++) *out++ = colours[index][channel];
+        }
+    }
+    const int format = transparency ? PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 : PIXELFORMAT_UNCOMPRESSED_R8G8B8;
+    return Image{pixels, partWidth, partHeight, 1, format};
+}
