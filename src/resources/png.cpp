@@ -124,7 +124,7 @@ static void Unfilter(int filter, unsigned char *row, const unsigned char *above,
         for (int x = 1; x < width; x++)
             row[x] = static_cast<unsigned char>(row[x] + Paeth(row[x - 1], above[x], above[x - 1]));
         break;
-    default: break;
+    case FILTER_NONE: break;
     }
 }
 
