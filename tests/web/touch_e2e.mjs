@@ -193,21 +193,29 @@ try {
     if (groundTop < 0) fail('no player in stage one');
 
     // Walking right with one finger while the other taps A: the player jumps and
-    // walks on. The pictures come from the frame after A's touch and eight frames
-    // later, well within the jump's second.
+    // walks on. The pictures come from the frame after A's touch and every four
+    // frames from the fifth to the seventeenth, all within the jump's second however
+    // slowly frames come (the game's step is at most 1/30 s). The first with the
+    // player in the air is judged: the shirt passes behind the blocks above the
+    // start, in a frame or two that a slow machine may land on.
     await page.$eval(A, (button) => button.addEventListener('pointerdown', () => {
         window.halvoraJumpFrame = window.halvoraFrames.count;
     }, { once: true }));
     const walking = await Hold(RIGHT);
     await Frames(page, 5, 100);
     // The page watches from before the touch, however late this side hears back
-    const shots = ShotsAfter(page, shotDir, 'halvoraJumpFrame', [[name('take-off'), 1], [name('jump'), 9]]);
+    const later = [5, 9, 13, 17];
+    const shots = ShotsAfter(page, shotDir, 'halvoraJumpFrame',
+        [[name('take-off'), 1], ...later.map((frames) => [name(`jump-${frames}`), frames])]);
     await Press(A);
-    const [takeOff, jump] = await shots;
+    const [takeOff, ...inAir] = await shots;
     await walking.end();
-    if (PlayerTop(jump) > groundTop - 40) fail(`A while walking did not jump: the shirt's top at y ${PlayerTop(jump)}, ${groundTop} on the ground`);
-    if (PlayerX(jump) < PlayerX(takeOff) + 10) {
-        fail(`the player did not walk on while jumping: x ${PlayerX(takeOff)} at A, ${PlayerX(jump)} eight frames on`);
+    const jump = inAir.find((shot) => PlayerTop(shot) >= 0 && PlayerTop(shot) <= groundTop - 40);
+    if (jump === undefined) {
+        fail(`A while walking did not jump: the shirt's top at y ${inAir.map(PlayerTop).join(', ')} ` +
+            `${later.join(', ')} frames on, ${groundTop} on the ground`);
+    } else if (PlayerX(jump) < PlayerX(takeOff) + 10) {
+        fail(`the player did not walk on while jumping: x ${PlayerX(takeOff)} at A, ${PlayerX(jump)} in the air`);
     }
 
     // On to the flag in stretches, looking after each, as a busy machine draws fewer
