@@ -7,7 +7,8 @@
  *   picture stb holds the inflated rows, every pixel's palette index and the whole
  *   picture expanded to colours at once: 42 MB for a 3840 x 2160 background, of which a
  *   1920 x 1080 monitor shows a quarter. LoadPalettePicturePart inflates the rows with
- *   stb's own inflate and expands only the part that is kept, straight into the image.
+ *   stb's own inflate and expands only the part that is kept, straight into the image;
+ *   LoadPaletteTexturePart expands it a few rows at a time into the texture.
  *   It takes the plain kind of file the game's backgrounds are and nothing else; for
  *   anything it does not take, or that stb would read differently, it gives no image,
  *   and the caller decodes the file the usual way.
@@ -20,8 +21,10 @@
 #include "resources/limits.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -63,6 +66,8 @@ static constexpr int FILTER_SUB = 1;
 static constexpr int FILTER_UP = 2;
 static constexpr int FILTER_AVERAGE = 3;
 static constexpr int FILTER_PAETH = 4;
+// The rows of a texture's part expanded and handed over at a time
+static constexpr int TEXTURE_STRIP_ROWS = 32;
 
 // stb_image's inflate, built into raylib: the same one raylib's own PNG decoding uses.
 // It fills the given buffer and answers the bytes written, or -1 for a damaged stream
@@ -128,20 +133,36 @@ static void Unfilter(int filter, unsigned char *row, const unsigned char *above,
     }
 }
 
-Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight)
+// A palette picture's rows, inflated, with its colours: what both ways of keeping a
+// part of it start from
+struct PaletteRows {
+    std::unique_ptr<unsigned char[]> rows; // each a filter byte and an index per pixel
+    std::vector<unsigned char> zeros;      // the row above the first
+    int width;
+    int height;
+    int stride;
+    unsigned char colours[PALETTE_MAX_ENTRIES][4];
+    uint32_t paletteEntries;
+    bool transparency;
+};
+
+// Inflates a plain palette picture's rows; false for a picture of any other kind, or
+// one stb would read differently
+static bool InflatePaletteRows(const unsigned char *data, int dataSize, PaletteRows &picture)
 {
     FileBytes bytes = {data, dataSize};
-    if (!PictureDataLoadable(data, dataSize) || keptWidth <= 0 || keptHeight <= 0) return Image{};
+    if (!PictureDataLoadable(data, dataSize)) return false;
     if (Byte(bytes, PNG_DEPTH_AT) != PALETTE_DEPTH || Byte(bytes, PNG_COLOUR_TYPE_AT) != PALETTE_COLOUR_TYPE ||
         Byte(bytes, PNG_COMPRESSION_AT) != 0 || Byte(bytes, PNG_FILTER_METHOD_AT) != 0 ||
         Byte(bytes, PNG_INTERLACE_AT) != 0)
-        return Image{};
-    const int width = static_cast<int>(BigU32(bytes, PNG_WIDTH_AT));
-    const int height = static_cast<int>(BigU32(bytes, PNG_HEIGHT_AT));
+        return false;
+    picture.width = static_cast<int>(BigU32(bytes, PNG_WIDTH_AT));
+    picture.height = static_cast<int>(BigU32(bytes, PNG_HEIGHT_AT));
 
     // The chunks in the one order the game's pictures have: the palette, its
     // transparency if any, then the pixels; other chunks stb skips are skipped
-    unsigned char colours[PALETTE_MAX_ENTRIES][4] = {};
+    auto &colours = picture.colours;
+    std::fill(&colours[0][0], &colours[0][0] + sizeof(colours), 0);
     uint32_t paletteEntries = 0;
     bool transparency = false;
     std::vector<std::pair<int64_t, int64_t>> pixelChunks;
@@ -154,12 +175,12 @@ Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWi
         }
         const int64_t length = BigU32(bytes, at);
         const int64_t body = at + PNG_CHUNK_HEADER;
-        if (!Has(bytes, body, length + PNG_CHUNK_CRC)) return Image{};
+        if (!Has(bytes, body, length + PNG_CHUNK_CRC)) return false;
         const uint32_t type = BigU32(bytes, at + PNG_CHUNK_TYPE_AT);
         if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "PLTE", 4)) {
             if (paletteEntries > 0 || !pixelChunks.empty() || length == 0 || length % PALETTE_ENTRY_SIZE != 0 ||
                 length > PALETTE_MAX_ENTRIES * PALETTE_ENTRY_SIZE)
-                return Image{};
+                return false;
             paletteEntries = static_cast<uint32_t>(length / PALETTE_ENTRY_SIZE);
             for (uint32_t entry = 0; entry < paletteEntries; entry++) {
                 for (uint32_t channel = 0; channel < PALETTE_ENTRY_SIZE; channel++)
@@ -167,18 +188,20 @@ Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWi
                 colours[entry][3] = 255;
             }
         } else if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "tRNS", 4)) {
-            if (paletteEntries == 0 || transparency || !pixelChunks.empty() || length > paletteEntries) return Image{};
+            if (paletteEntries == 0 || transparency || !pixelChunks.empty() || length > paletteEntries) return false;
             transparency = true;
             for (int64_t entry = 0; entry < length; entry++) colours[entry][3] = bytes.data[body + entry];
         } else if (BytesAre(bytes, at + PNG_CHUNK_TYPE_AT, "IDAT", 4)) {
-            if (paletteEntries == 0) return Image{};
+            if (paletteEntries == 0) return false;
             pixelChunks.emplace_back(body, length);
         } else if ((type & PNG_ANCILLARY_BIT) == 0) {
-            return Image{};
+            return false;
         }
         at = body + length + PNG_CHUNK_CRC;
     }
-    if (!ended || pixelChunks.empty()) return Image{};
+    if (!ended || pixelChunks.empty()) return false;
+    picture.paletteEntries = paletteEntries;
+    picture.transparency = transparency;
 
     // The compressed pixels in one piece, as stb joins them
     std::vector<unsigned char> joined;
@@ -191,42 +214,93 @@ Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWi
         compressedSize = static_cast<int64_t>(joined.size());
     }
 
-    // Every row inflated, each a filter byte and an index per pixel. Exactly that many
-    // bytes, as stb's own decoding of this picture would find; a stream that holds more
-    // or less is left to stb. The buffer is written by the inflate, not cleared first.
-    const int stride = width + 1;
-    const int64_t rowsSize = static_cast<int64_t>(stride) * height;
-    const std::unique_ptr<unsigned char[]> rows(new unsigned char[rowsSize]);
+    // Every row inflated. Exactly that many bytes, as stb's own decoding of this
+    // picture would find; a stream that holds more or less is left to stb. The buffer
+    // is written by the inflate, not cleared first.
+    picture.stride = picture.width + 1;
+    const int64_t rowsSize = static_cast<int64_t>(picture.stride) * picture.height;
+    picture.rows.reset(new unsigned char[rowsSize]);
     const int inflated =
-        stbi_zlib_decode_buffer(reinterpret_cast<char *>(rows.get()), static_cast<int>(rowsSize),
+        stbi_zlib_decode_buffer(reinterpret_cast<char *>(picture.rows.get()), static_cast<int>(rowsSize),
                                 reinterpret_cast<const char *>(compressed), static_cast<int>(compressedSize));
-    if (inflated != rowsSize) return Image{};
+    if (inflated != rowsSize) return false;
     // stb refuses the whole picture for one unknown filter, kept part or not
-    for (int y = 0; y < height; y++)
-        if (rows[static_cast<int64_t>(y) * stride] > FILTER_PAETH) return Image{};
+    for (int y = 0; y < picture.height; y++)
+        if (picture.rows[static_cast<int64_t>(y) * picture.stride] > FILTER_PAETH) return false;
+    picture.zeros.assign(picture.width, 0);
+    return true;
+}
 
-    const int partWidth = std::min(keptWidth, width);
-    const int partHeight = std::min(keptHeight, height);
-    const int channels = transparency ? 4 : 3;
-    auto *pixels = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(partWidth) * partHeight * channels));
+// Row y's first count pixels, CHANNELS bytes of colour each, the rows above it done
+// already. A row's first columns depend only on the first columns to their left and
+// above, so the rest of the row is left as it is. The channel count is fixed at
+// compile time so each colour is one small copy. False for an index past the palette,
+// where stb reads past it: such a picture is left to stb.
+template <int CHANNELS> static bool ExpandRow(PaletteRows &picture, int y, int count, unsigned char *out)
+{
+    unsigned char *row = picture.rows.get() + static_cast<int64_t>(y) * picture.stride;
+    const unsigned char *above = y > 0 ? row - picture.stride + 1 : picture.zeros.data();
+    Unfilter(row[0], row + 1, above, count);
+    const unsigned char *indexes = row + 1;
+    for (int x = 0; x < count; x++) {
+        if (indexes[x] >= picture.paletteEntries) return false;
+        std::memcpy(out, picture.colours[indexes[x]], CHANNELS);
+        out += CHANNELS;
+    }
+    return true;
+}
+
+Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight)
+{
+    PaletteRows picture;
+    if (keptWidth <= 0 || keptHeight <= 0 || !InflatePaletteRows(data, dataSize, picture)) return Image{};
+
+    const int partWidth = std::min(keptWidth, picture.width);
+    const int partHeight = std::min(keptHeight, picture.height);
+    const int channels = picture.transparency ? 4 : 3;
+    const size_t rowSize = static_cast<size_t>(partWidth) * channels;
+    auto *pixels = static_cast<unsigned char *>(std::malloc(rowSize * partHeight));
     if (pixels == nullptr) return Image{};
-    const std::vector<unsigned char> zeros(width, 0);
-    const unsigned char *above = zeros.data();
-    unsigned char *out = pixels;
     for (int y = 0; y < partHeight; y++) {
-        unsigned char *row = rows.get() + static_cast<int64_t>(y) * stride;
-        Unfilter(row[0], row + 1, above, width);
-        above = row + 1;
-        for (int x = 0; x < partWidth; x++) {
-            const unsigned char index = row[1 + x];
-            // stb reads past the palette for such an index: leave the picture to it
-            if (index >= paletteEntries) {
-                std::free(pixels);
-                return Image{};
-            }
-            for (int channel = 0; channel < channels; channel++) *out++ = colours[index][channel];
+        unsigned char *out = pixels + rowSize * y;
+        const bool expanded =
+            picture.transparency ? ExpandRow<4>(picture, y, partWidth, out) : ExpandRow<3>(picture, y, partWidth, out);
+        if (!expanded) {
+            std::free(pixels);
+            return Image{};
         }
     }
-    const int format = transparency ? PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 : PIXELFORMAT_UNCOMPRESSED_R8G8B8;
+    const int format = picture.transparency ? PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 : PIXELFORMAT_UNCOMPRESSED_R8G8B8;
     return Image{pixels, partWidth, partHeight, 1, format};
+}
+
+Texture2D LoadPaletteTexturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight)
+{
+    PaletteRows picture;
+    if (keptWidth <= 0 || keptHeight <= 0 || !InflatePaletteRows(data, dataSize, picture)) return Texture2D{};
+
+    // An empty texture filled a few rows at a time from one small buffer: the part is
+    // never whole in memory outside the texture. Four bytes a pixel whether the picture
+    // has transparency or not, as the renderer keeps them: it takes them as they are,
+    // where three would be widened pixel by pixel.
+    const int partWidth = std::min(keptWidth, picture.width);
+    const int partHeight = std::min(keptHeight, picture.height);
+    const Texture2D texture =
+        LoadTextureFromImage(Image{nullptr, partWidth, partHeight, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8});
+    if (texture.id == 0) return Texture2D{};
+    const size_t rowSize = static_cast<size_t>(partWidth) * 4;
+    std::vector<unsigned char> strip(rowSize * TEXTURE_STRIP_ROWS);
+    for (int top = 0; top < partHeight; top += TEXTURE_STRIP_ROWS) {
+        const int rowCount = std::min(TEXTURE_STRIP_ROWS, partHeight - top);
+        for (int y = top; y < top + rowCount; y++) {
+            if (!ExpandRow<4>(picture, y, partWidth, strip.data() + rowSize * (y - top))) {
+                UnloadTexture(texture);
+                return Texture2D{};
+            }
+        }
+        const Rectangle rows = {0.0f, static_cast<float>(top), static_cast<float>(partWidth),
+                                static_cast<float>(rowCount)};
+        UpdateTextureRec(texture, rows, strip.data());
+    }
+    return texture;
 }

@@ -88,6 +88,23 @@ static int AudioStart(const unsigned char *data, int dataSize)
     return tag < dataSize ? static_cast<int>(tag) : dataSize;
 }
 
+// The top-left part of a picture that raylib decodes whole, cut after
+static Image CutPicturePart(Image image, int width, int height)
+{
+    if (image.data != nullptr && (width < image.width || height < image.height)) {
+        const float keptWidth = static_cast<float>(std::min(width, image.width));
+        const float keptHeight = static_cast<float>(std::min(height, image.height));
+        ImageCrop(&image, Rectangle{0.0f, 0.0f, keptWidth, keptHeight});
+    }
+    return image;
+}
+
+// Decoded by raylib as the PNG the check found, whatever the file's name
+static Image DecodeWhole(const unsigned char *data, int dataSize)
+{
+    return PictureDataLoadable(data, dataSize) ? LoadImageFromMemory(".png", data, dataSize) : Image{};
+}
+
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
@@ -205,8 +222,7 @@ Image LoadGameImage(const char *fileName)
 {
     int dataSize = 0;
     unsigned char *data = LoadFileData(fileName, &dataSize);
-    // Decoded as the PNG the check found, whatever the file's name
-    const Image image = PictureDataLoadable(data, dataSize) ? LoadImageFromMemory(".png", data, dataSize) : Image{};
+    const Image image = DecodeWhole(data, dataSize);
     UnloadFileData(data);
     return image;
 }
@@ -228,15 +244,9 @@ Image LoadPicturePart(const char *fileName, int width, int height)
     // Only the kept part decoded when the picture is of the plain palette kind; any
     // other picture whole, and cut after
     Image image = LoadPalettePicturePart(data, dataSize, width, height);
-    if (image.data == nullptr && PictureDataLoadable(data, dataSize))
-        image = LoadImageFromMemory(".png", data, dataSize);
+    if (image.data == nullptr) image = DecodeWhole(data, dataSize);
     UnloadFileData(data);
-    if (image.data != nullptr && (width < image.width || height < image.height)) {
-        const float keptWidth = static_cast<float>(std::min(width, image.width));
-        const float keptHeight = static_cast<float>(std::min(height, image.height));
-        ImageCrop(&image, Rectangle{0.0f, 0.0f, keptWidth, keptHeight});
-    }
-    return image;
+    return CutPicturePart(image, width, height);
 }
 
 Texture2D LoadBackgroundTexture(const char *fileName)
@@ -247,9 +257,15 @@ Texture2D LoadBackgroundTexture(const char *fileName)
         width = std::max(width, GetMonitorWidth(monitor));
         height = std::max(height, GetMonitorHeight(monitor));
     }
-    const Image image = LoadPicturePart(fileName, width, height);
-    if (image.data == nullptr) return Texture2D{};
-    const Texture2D texture = LoadTextureFromImage(image);
+    int dataSize = 0;
+    unsigned char *data = LoadFileData(fileName, &dataSize);
+    // A palette picture straight into the texture; any other decoded whole and cut
+    Texture2D texture = LoadPaletteTexturePart(data, dataSize, width, height);
+    const Image whole = texture.id == 0 ? DecodeWhole(data, dataSize) : Image{};
+    UnloadFileData(data);
+    if (whole.data == nullptr) return texture;
+    const Image image = CutPicturePart(whole, width, height);
+    texture = LoadTextureFromImage(image);
     UnloadImage(image);
     return texture;
 }

@@ -56,6 +56,12 @@ Texture2D LoadGameTexture(const char *fileName);
 // decoder would read differently; such a picture is for raylib to decode.
 Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight);
 
+// The same part of the same pictures, as a texture of four bytes a pixel: the kept
+// rows expanded a few at a time into a small buffer and from there into the texture,
+// so the part is never whole in memory outside it. An empty texture where
+// LoadPalettePicturePart gives no image.
+Texture2D LoadPaletteTexturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight);
+
 // The top-left part of a picture, at most width x height, as LoadGameImage and
 // raylib's ImageCrop would give it; a palette picture is decoded only as far as that
 // part (LoadPalettePicturePart).
@@ -64,7 +70,7 @@ Image LoadPicturePart(const char *fileName, int width, int height);
 // A picture drawn from the window's corner at its own size, kept only as far as the
 // largest monitor (or the window, when it is larger) can show it: on a 1920 x 1080
 // monitor a quarter of a 3840 x 2160 picture, which nothing ever draws, stays out of
-// the texture.
+// the texture. A palette picture goes through LoadPaletteTexturePart.
 Texture2D LoadBackgroundTexture(const char *fileName);
 
 // A picture resized on load, so the texture has exactly the size it is drawn at.

@@ -738,6 +738,11 @@ Texture2D LoadTextureFromImage(Image image)
     return texture;
 }
 
+void UpdateTextureRec(Texture2D texture, Rectangle rec, const void *)
+{
+    Record("UpdateTextureRec", {}, {double(texture.id), rec.x, rec.y, rec.width, rec.height});
+}
+
 void UnloadTexture(Texture2D texture)
 {
     Record("UnloadTexture", {}, {double(texture.id)});

@@ -1,0 +1,94 @@
+// The texture the game makes from the part of a palette picture it keeps, read back
+// from the renderer: raylib's own decoding of the whole picture, cut to the part, in
+// four bytes a pixel. Needs a display (with_display.sh gives it one).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include <raylib.h>
+
+#include "resources/resources.h"
+
+#include "palette_png.h"
+
+namespace {
+
+using namespace pictures;
+
+// What the renderer holds, against raylib's whole picture cut and widened to RGBA
+testing::AssertionResult HoldsRaylibsPixels(Texture2D texture, const Bytes &png, Monitor kept)
+{
+    Image expected = WholeThenCropped(png, kept.width, kept.height);
+    if (expected.data == nullptr) return testing::AssertionFailure() << "raylib refuses the picture";
+    ImageFormat(&expected, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    const Image held = LoadImageFromTexture(texture);
+    testing::AssertionResult same = SamePixels(held, expected);
+    UnloadImage(held);
+    UnloadImage(expected);
+    return same;
+}
+
+class GameBackgroundTexture : public testing::TestWithParam<std::tuple<const char *, Monitor>> {};
+
+TEST_P(GameBackgroundTexture, HoldsTheKeptPartsPixels)
+{
+    const auto [name, monitor] = GetParam();
+    const Bytes png = ReadAsset(name);
+    const Texture2D texture =
+        LoadPaletteTexturePart(png.data(), static_cast<int>(png.size()), monitor.width, monitor.height);
+    ASSERT_NE(texture.id, 0u) << "left to raylib";
+    EXPECT_EQ(texture.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    EXPECT_TRUE(HoldsRaylibsPixels(texture, png, monitor));
+    UnloadTexture(texture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, GameBackgroundTexture,
+                         testing::Combine(testing::Values("taust.png", "tasetaust.png"), testing::ValuesIn(MONITORS)),
+                         [](const testing::TestParamInfo<std::tuple<const char *, Monitor>> &info) {
+                             const std::string file = std::get<0>(info.param);
+                             const Monitor monitor = std::get<1>(info.param);
+                             return file.substr(0, file.find('.')) + "_" + std::to_string(monitor.width) + "x" +
+                                    std::to_string(monitor.height);
+                         });
+
+class PaletteTexture : public testing::TestWithParam<PictureCase> {};
+
+// Taken exactly where the image is, with raylib's pixels; a picture left gives no
+// texture, and the renderer keeps none of it
+TEST_P(PaletteTexture, GivesRaylibsPixelsOrLeavesThePictureToIt)
+{
+    const PictureCase &test = GetParam();
+    const Bytes png = MakePng(test.picture);
+    const Texture2D texture =
+        LoadPaletteTexturePart(png.data(), static_cast<int>(png.size()), test.kept.width, test.kept.height);
+    if (!test.taken) {
+        EXPECT_EQ(texture.id, 0u) << "taken, though stb would read it differently or not at all";
+        return;
+    }
+    ASSERT_NE(texture.id, 0u) << "left to raylib";
+    EXPECT_TRUE(HoldsRaylibsPixels(texture, png, test.kept));
+    UnloadTexture(texture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaletteTexture, testing::ValuesIn(PICTURE_CASES),
+                         [](const testing::TestParamInfo<PictureCase> &info) {
+                             std::string name = info.param.name;
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    SetTraceLogLevel(LOG_WARNING);
+    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+    InitWindow(64, 64, "Halvora picture texture tests");
+    if (!IsWindowReady()) return 1;
+    const int failed = RUN_ALL_TESTS();
+    CloseWindow();
+    return failed;
+}
