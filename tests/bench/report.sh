@@ -167,7 +167,9 @@ function aim(what, figure, target, held) {
 
 if [ -s "$OUT/loads.txt" ]; then
     echo
-    echo "Each load on its own, through the game's loading helpers (median of 5; process CPU and wall time)"
+    echo "The loads, through the game's loading helpers: the main thread's CPU time, wall time (ms) and the memory"
+    echo "pages the kernel gave meanwhile (4 KiB each, zeroed first), each the first time as the game opens its"
+    echo "screens (as an entry frame meets it), then on its own with memory and renderer warm"
     cat "$OUT/loads.txt"
 fi
 
