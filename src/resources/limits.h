@@ -25,10 +25,12 @@ inline constexpr uint32_t PICTURE_MAX_SIDE = 4096;
 //----------------------------------------------------------------------------------
 // Music
 //----------------------------------------------------------------------------------
-// How much of a music file's audio is decoded before it is opened as a stream: a few
-// seconds, enough for a first frame after any header. A stream with no frame makes
-// UpdateMusicStream look for one for ever: music/info-frame-only.mp3.
-inline constexpr int MUSIC_PROBE_BYTES = 64 * 1024;
+// How much of a music file's audio is decoded before it is opened as a stream: a
+// second at 128 kbit/s, and at 320 kbit/s eleven frames, more than the ten in a row
+// the decoder looks for to lock on to the first. A stream with no frame makes
+// UpdateMusicStream look for one for ever: music/info-frame-only.mp3. Each 16 KiB
+// more costs about a millisecond on the frame that opens the screen.
+inline constexpr int MUSIC_PROBE_BYTES = 16 * 1024;
 
 //----------------------------------------------------------------------------------
 // WAV sounds

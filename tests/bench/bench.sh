@@ -10,7 +10,13 @@
 # The printout, headed by the run's date, machine and commit, is kept with the logs
 # in OUT_DIR/figures and written over SOURCE_DIR/docs/figures.txt, which the docs link.
 # Usage: bench.sh STAGE_DIR OUT_DIR BARE SCENE PROBE LOADS SOURCE_DIR
-# Environment: BENCH_ROUNDS (default 3), BENCH_SECONDS per measured screen (default 5).
+# Environment: BENCH_ROUNDS (default 3), BENCH_SECONDS per measured screen (default 5),
+# BENCH_CPUS: the CPUs to run on alone (taskset's list, for example 0,1), to measure
+# a machine of that many on a larger one; the software renderer starts a thread for
+# each CPU it may use.
+if [ -n "${BENCH_CPUS:-}" ] && [ -z "${BENCH_PINNED:-}" ]; then
+    BENCH_PINNED=1 exec taskset -c "$BENCH_CPUS" bash "$0" "$@"
+fi
 . "$(dirname "$0")/../e2e/harness.sh"
 
 STAGE=$1
@@ -240,7 +246,9 @@ tour()
 }
 
 {
-    echo "$(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
+    cpus="$(nproc) CPUs"
+    [ "$(nproc)" = "$(nproc --all)" ] || cpus="$cpus of the machine's $(nproc --all)"
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC'); $cpus, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
         "$(($(sed -n 's/^MemTotal:[[:space:]]*\([0-9]*\) kB/\1/p' /proc/meminfo) / 1048576)) GiB;" \
         "commit $(git -C "$SOURCE" describe --always --dirty 2>/dev/null || echo unknown)"
     echo "$ROUNDS rounds, $WINDOW s per screen; load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
