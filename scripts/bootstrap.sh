@@ -22,7 +22,7 @@ libgl-dev libgl1-mesa-dri libasound2 libpulse0
 
 # Only the tests (scripts/test.sh) and the bench use these, one line per kind of test.
 TEST_PACKAGES="
-libgtest-dev
+libgtest-dev zlib1g-dev
 valgrind devscripts
 clang-14 libclang-rt-14-dev
 xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils

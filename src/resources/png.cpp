@@ -6,9 +6,10 @@
  *   raylib decodes a PNG with the stb_image it bundles, version 2.30. For a palette
  *   picture stb holds the inflated rows, every pixel's palette index and the whole
  *   picture expanded to colours at once: 42 MB for a 3840 x 2160 background, of which a
- *   1920 x 1080 monitor shows a quarter. LoadPalettePicturePart inflates the rows with
- *   stb's own inflate and expands only the part that is kept, straight into the image;
- *   LoadPaletteTexturePart expands it a few rows at a time into the texture.
+ *   1920 x 1080 monitor shows a quarter. LoadPalettePicturePart inflates the rows one at
+ *   a time (inflate.h), keeping only the row above, and expands only the part that is
+ *   kept, straight into the image; LoadPaletteTexturePart expands it a few rows at a
+ *   time into the texture.
  *   It takes the plain kind of file the game's backgrounds are and nothing else; for
  *   anything it does not take, or that stb would read differently, it gives no image,
  *   and the caller decodes the file the usual way.
@@ -18,6 +19,7 @@
 #include "resources/resources.h"
 
 #include "resources/file_bytes.h"
+#include "resources/inflate.h"
 #include "resources/limits.h"
 
 #include <algorithm>
@@ -68,11 +70,6 @@ static constexpr int FILTER_AVERAGE = 3;
 static constexpr int FILTER_PAETH = 4;
 // The rows of a texture's part expanded and handed over at a time
 static constexpr int TEXTURE_STRIP_ROWS = 32;
-
-// stb_image's inflate, built into raylib: the same one raylib's own PNG decoding uses.
-// It fills the given buffer and answers the bytes written, or -1 for a damaged stream
-// or one that would not fit.
-extern "C" int stbi_zlib_decode_buffer(char *obuffer, int olen, const char *ibuffer, int ilen);
 
 //----------------------------------------------------------------------------------
 // Module Functions Definition
@@ -133,22 +130,25 @@ static void Unfilter(int filter, unsigned char *row, const unsigned char *above,
     }
 }
 
-// A palette picture's rows, inflated, with its colours: what both ways of keeping a
-// part of it start from
+// A plain palette picture read row by row: the rows come out of the inflater one at a
+// time, and only the row above is kept, as far as the part reaches
 struct PaletteRows {
-    std::unique_ptr<unsigned char[]> rows; // each a filter byte and an index per pixel
-    std::vector<unsigned char> zeros;      // the row above the first
     int width;
     int height;
-    int stride;
+    int stride; // a filter byte and an index per pixel
     unsigned char colours[PALETTE_MAX_ENTRIES][4];
     uint32_t paletteEntries;
     bool transparency;
+    std::vector<unsigned char> joined; // the compressed pixels, when in several chunks
+    std::unique_ptr<Inflater> inflater;
+    std::vector<unsigned char> row;
+    std::vector<unsigned char> above; // all zeros above the first row
+    int nextRow;
 };
 
-// Inflates a plain palette picture's rows; false for a picture of any other kind, or
-// one stb would read differently
-static bool InflatePaletteRows(const unsigned char *data, int dataSize, PaletteRows &picture)
+// Reads a plain palette picture's header and palette and starts on its pixels; false
+// for a picture of any other kind, or one stb would read differently
+static bool StartPaletteRows(const unsigned char *data, int dataSize, PaletteRows &picture)
 {
     FileBytes bytes = {data, dataSize};
     if (!PictureDataLoadable(data, dataSize)) return false;
@@ -204,56 +204,66 @@ static bool InflatePaletteRows(const unsigned char *data, int dataSize, PaletteR
     picture.transparency = transparency;
 
     // The compressed pixels in one piece, as stb joins them
-    std::vector<unsigned char> joined;
     const unsigned char *compressed = bytes.data + pixelChunks[0].first;
     int64_t compressedSize = pixelChunks[0].second;
     if (pixelChunks.size() > 1) {
         for (const auto &[body, length] : pixelChunks)
-            joined.insert(joined.end(), bytes.data + body, bytes.data + body + length);
-        compressed = joined.data();
-        compressedSize = static_cast<int64_t>(joined.size());
+            picture.joined.insert(picture.joined.end(), bytes.data + body, bytes.data + body + length);
+        compressed = picture.joined.data();
+        compressedSize = static_cast<int64_t>(picture.joined.size());
     }
 
-    // Every row inflated. Exactly that many bytes, as stb's own decoding of this
-    // picture would find; a stream that holds more or less is left to stb. The buffer
-    // is written by the inflate, not cleared first.
     picture.stride = picture.width + 1;
-    const int64_t rowsSize = static_cast<int64_t>(picture.stride) * picture.height;
-    picture.rows.reset(new unsigned char[rowsSize]);
-    const int inflated =
-        stbi_zlib_decode_buffer(reinterpret_cast<char *>(picture.rows.get()), static_cast<int>(rowsSize),
-                                reinterpret_cast<const char *>(compressed), static_cast<int>(compressedSize));
-    if (inflated != rowsSize) return false;
-    // stb refuses the whole picture for one unknown filter, kept part or not
-    for (int y = 0; y < picture.height; y++)
-        if (picture.rows[static_cast<int64_t>(y) * picture.stride] > FILTER_PAETH) return false;
-    picture.zeros.assign(picture.width, 0);
+    picture.inflater = std::make_unique<Inflater>();
+    if (!InflateStart(*picture.inflater, compressed, compressedSize)) return false;
+    picture.row.assign(picture.stride, 0);
+    picture.above.assign(picture.stride, 0);
+    picture.nextRow = 0;
     return true;
 }
 
-// Row y's first count pixels, CHANNELS bytes of colour each, the rows above it done
-// already. A row's first columns depend only on the first columns to their left and
-// above, so the rest of the row is left as it is. The channel count is fixed at
-// compile time so each colour is one small copy. False for an index past the palette,
-// where stb reads past it: such a picture is left to stb.
-template <int CHANNELS> static bool ExpandRow(PaletteRows &picture, int y, int count, unsigned char *out)
+// The next row inflated; false for a damaged stream, one that ends too soon, or a filter
+// stb does not know (it refuses the whole picture for one, kept part or not)
+static bool InflateRow(PaletteRows &picture)
 {
-    unsigned char *row = picture.rows.get() + static_cast<int64_t>(y) * picture.stride;
-    const unsigned char *above = y > 0 ? row - picture.stride + 1 : picture.zeros.data();
-    Unfilter(row[0], row + 1, above, count);
-    const unsigned char *indexes = row + 1;
+    if (!InflateNext(*picture.inflater, picture.row.data(), picture.stride)) return false;
+    picture.nextRow++;
+    return picture.row[0] <= FILTER_PAETH;
+}
+
+// The next row's first count pixels, CHANNELS bytes of colour each. A row's first
+// columns depend only on the first columns to their left and above, so the rest of
+// the row is left as it is. The channel count is fixed at compile time so each colour
+// is one small copy. False for an index past the palette, where stb reads past it:
+// such a picture is left to stb.
+template <int CHANNELS> static bool ExpandRow(PaletteRows &picture, int count, unsigned char *out)
+{
+    if (!InflateRow(picture)) return false;
+    unsigned char *indexes = picture.row.data() + 1;
+    Unfilter(picture.row[0], indexes, picture.above.data() + 1, count);
     for (int x = 0; x < count; x++) {
         if (indexes[x] >= picture.paletteEntries) return false;
         std::memcpy(out, picture.colours[indexes[x]], CHANNELS);
         out += CHANNELS;
     }
+    picture.row.swap(picture.above);
     return true;
+}
+
+// The rows below the part, for their filters, and then the end of the stream: exactly
+// as many bytes as the rows, as stb's decoding of this picture would find; a stream
+// that holds more or less is left to stb
+static bool FinishRows(PaletteRows &picture)
+{
+    while (picture.nextRow < picture.height)
+        if (!InflateRow(picture)) return false;
+    return InflateEnded(*picture.inflater);
 }
 
 Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight)
 {
     PaletteRows picture;
-    if (keptWidth <= 0 || keptHeight <= 0 || !InflatePaletteRows(data, dataSize, picture)) return Image{};
+    if (keptWidth <= 0 || keptHeight <= 0 || !StartPaletteRows(data, dataSize, picture)) return Image{};
 
     const int partWidth = std::min(keptWidth, picture.width);
     const int partHeight = std::min(keptHeight, picture.height);
@@ -264,11 +274,15 @@ Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWi
     for (int y = 0; y < partHeight; y++) {
         unsigned char *out = pixels + rowSize * y;
         const bool expanded =
-            picture.transparency ? ExpandRow<4>(picture, y, partWidth, out) : ExpandRow<3>(picture, y, partWidth, out);
+            picture.transparency ? ExpandRow<4>(picture, partWidth, out) : ExpandRow<3>(picture, partWidth, out);
         if (!expanded) {
             std::free(pixels);
             return Image{};
         }
+    }
+    if (!FinishRows(picture)) {
+        std::free(pixels);
+        return Image{};
     }
     const int format = picture.transparency ? PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 : PIXELFORMAT_UNCOMPRESSED_R8G8B8;
     return Image{pixels, partWidth, partHeight, 1, format};
@@ -277,7 +291,7 @@ Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWi
 Texture2D LoadPaletteTexturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight)
 {
     PaletteRows picture;
-    if (keptWidth <= 0 || keptHeight <= 0 || !InflatePaletteRows(data, dataSize, picture)) return Texture2D{};
+    if (keptWidth <= 0 || keptHeight <= 0 || !StartPaletteRows(data, dataSize, picture)) return Texture2D{};
 
     // An empty texture filled a few rows at a time from one small buffer: the part is
     // never whole in memory outside the texture. Four bytes a pixel whether the picture
@@ -293,7 +307,7 @@ Texture2D LoadPaletteTexturePart(const unsigned char *data, int dataSize, int ke
     for (int top = 0; top < partHeight; top += TEXTURE_STRIP_ROWS) {
         const int rowCount = std::min(TEXTURE_STRIP_ROWS, partHeight - top);
         for (int y = top; y < top + rowCount; y++) {
-            if (!ExpandRow<4>(picture, y, partWidth, strip.data() + rowSize * (y - top))) {
+            if (!ExpandRow<4>(picture, partWidth, strip.data() + rowSize * (y - top))) {
                 UnloadTexture(texture);
                 return Texture2D{};
             }
@@ -301,6 +315,10 @@ Texture2D LoadPaletteTexturePart(const unsigned char *data, int dataSize, int ke
         const Rectangle rows = {0.0f, static_cast<float>(top), static_cast<float>(partWidth),
                                 static_cast<float>(rowCount)};
         UpdateTextureRec(texture, rows, strip.data());
+    }
+    if (!FinishRows(picture)) {
+        UnloadTexture(texture);
+        return Texture2D{};
     }
     return texture;
 }

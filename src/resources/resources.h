@@ -51,9 +51,10 @@ Texture2D LoadGameTexture(const char *fileName);
 
 // The top-left part, at most keptWidth x keptHeight, of a PNG that passes
 // PictureDataLoadable and is of the plain palette kind (8-bit indexes, not interlaced),
-// decoded without expanding the rest of the picture: the pixels raylib's LoadImage and
+// decoded without expanding the rest of the picture and inflated a row at a time, so no
+// more than the part and a row or two is ever held: the pixels raylib's LoadImage and
 // ImageCrop would give. An empty Image for a picture of any other kind, or one raylib's
-// decoder would read differently; such a picture is for raylib to decode.
+// decoder would read differently or refuse; such a picture is for raylib to decode.
 Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight);
 
 // The same part of the same pictures, as a texture of four bytes a pixel: the kept

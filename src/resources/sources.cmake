@@ -5,4 +5,5 @@ set(HALVORA_RESOURCES_SOURCES
     "${CMAKE_CURRENT_LIST_DIR}/resources.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/font_check.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/png.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/inflate.cpp"
 )

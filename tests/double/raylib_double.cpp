@@ -708,16 +708,6 @@ Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, i
     return image;
 }
 
-// stb_image's inflate, which raylib builds in and the game calls for the part of a
-// palette picture it keeps. The double's pictures are headers of another kind; a
-// palette picture given as a file's bytes inflates to nothing here, so the game
-// decodes it whole, which the double fakes.
-extern "C" int stbi_zlib_decode_buffer(char *, int, const char *, int)
-{
-    Record("stbi_zlib_decode_buffer");
-    return -1;
-}
-
 void UnloadImage(Image image)
 {
     Record("UnloadImage", {}, {double(fake::TokenId(image.data))});

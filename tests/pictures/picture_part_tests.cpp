@@ -114,7 +114,8 @@ using namespace pictures;
 class GameBackground : public testing::TestWithParam<std::tuple<const char *, Monitor>> {};
 
 // The whole decode holds the picture's inflated rows, its indexes and all of it in
-// colour at once; the light way holds the rows and the kept part, and the file's bytes
+// colour at once; the light way holds the kept part, the file's bytes and the inflater's
+// window and two rows, never all the rows
 TEST_P(GameBackground, IsDecodedOnlyAsFarAsTheMonitorShows)
 {
     const auto [name, monitor] = GetParam();
@@ -129,14 +130,10 @@ TEST_P(GameBackground, IsDecodedOnlyAsFarAsTheMonitorShows)
     ASSERT_NE(part.data, nullptr);
     EXPECT_TRUE(SamePixels(part, whole));
 
-    const auto side = [&png](int at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
-    const int width = side(16);
-    const int height = side(20);
-    const long long rows = static_cast<long long>(width + 1) * height;
     const long long kept = GetPixelDataSize(part.width, part.height, part.format);
-    const long long room = static_cast<long long>(png.size()) + 64 * 1024;
-    EXPECT_LE(peak, rows + kept + room) << "heap peak " << peak << " bytes: decoded whole, not " << rows
-                                        << " bytes of rows and " << kept << " of the kept part";
+    const long long room = static_cast<long long>(png.size()) + 256 * 1024;
+    EXPECT_LE(peak, kept + room) << "heap peak " << peak << " bytes: more than " << kept
+                                 << " bytes of the kept part, the file and the inflater";
     UnloadImage(part);
     UnloadImage(whole);
 }
