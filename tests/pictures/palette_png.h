@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <raylib.h>
@@ -274,6 +276,22 @@ inline const PictureCase PICTURE_CASES[] = {
 inline void PrintTo(const PictureCase &test, std::ostream *out)
 {
     *out << test.name;
+}
+
+// Test names: a background and a monitor, and a small picture's case
+inline std::string BackgroundName(const testing::TestParamInfo<std::tuple<const char *, Monitor>> &info)
+{
+    const std::string file = std::get<0>(info.param);
+    const Monitor monitor = std::get<1>(info.param);
+    return file.substr(0, file.find('.')) + "_" + std::to_string(monitor.width) + "x" + std::to_string(monitor.height);
+}
+
+inline std::string CaseName(const testing::TestParamInfo<PictureCase> &info)
+{
+    std::string name = info.param.name;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
 
 } // namespace pictures

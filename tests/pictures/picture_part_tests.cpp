@@ -7,7 +7,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -138,13 +137,6 @@ TEST_P(GameBackground, IsDecodedOnlyAsFarAsTheMonitorShows)
     UnloadImage(whole);
 }
 
-std::string BackgroundName(const testing::TestParamInfo<std::tuple<const char *, Monitor>> &info)
-{
-    const std::string file = std::get<0>(info.param);
-    const Monitor monitor = std::get<1>(info.param);
-    return file.substr(0, file.find('.')) + "_" + std::to_string(monitor.width) + "x" + std::to_string(monitor.height);
-}
-
 INSTANTIATE_TEST_SUITE_P(Monitors, GameBackground,
                          testing::Combine(testing::Values("taust.png", "tasetaust.png"), testing::ValuesIn(MONITORS)),
                          BackgroundName);
@@ -172,13 +164,7 @@ TEST_P(PalettePicture, GivesRaylibsPixelsOrLeavesThePictureToIt)
     UnloadImage(part);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PalettePicture, testing::ValuesIn(PICTURE_CASES),
-                         [](const testing::TestParamInfo<PictureCase> &info) {
-                             std::string name = info.param.name;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, PalettePicture, testing::ValuesIn(PICTURE_CASES), CaseName);
 
 } // namespace
 

@@ -3,7 +3,6 @@
 // four bytes a pixel. Needs a display (with_display.sh gives it one).
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include <raylib.h>
@@ -45,12 +44,7 @@ TEST_P(GameBackgroundTexture, HoldsTheKeptPartsPixels)
 
 INSTANTIATE_TEST_SUITE_P(Monitors, GameBackgroundTexture,
                          testing::Combine(testing::Values("taust.png", "tasetaust.png"), testing::ValuesIn(MONITORS)),
-                         [](const testing::TestParamInfo<std::tuple<const char *, Monitor>> &info) {
-                             const std::string file = std::get<0>(info.param);
-                             const Monitor monitor = std::get<1>(info.param);
-                             return file.substr(0, file.find('.')) + "_" + std::to_string(monitor.width) + "x" +
-                                    std::to_string(monitor.height);
-                         });
+                         BackgroundName);
 
 class PaletteTexture : public testing::TestWithParam<PictureCase> {};
 
@@ -71,13 +65,7 @@ TEST_P(PaletteTexture, GivesRaylibsPixelsOrLeavesThePictureToIt)
     UnloadTexture(texture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PaletteTexture, testing::ValuesIn(PICTURE_CASES),
-                         [](const testing::TestParamInfo<PictureCase> &info) {
-                             std::string name = info.param.name;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, PaletteTexture, testing::ValuesIn(PICTURE_CASES), CaseName);
 
 } // namespace
 
