@@ -16,6 +16,11 @@ else()
 endif()
 find_path(RAYLIB_INCLUDE_DIR raylib.h PATHS "${raylibPrefix}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_library(RAYLIB_LIBRARY libraylib.a PATHS "${raylibPrefix}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+if(NOT EMSCRIPTEN)
+    # SDL's game controller database, Linux lines, put beside raylib by the bootstrap
+    find_file(HALVORA_GAMEPAD_DATABASE gamecontrollerdb.txt PATHS "${raylibPrefix}/share/halvora" NO_DEFAULT_PATH
+        REQUIRED)
+endif()
 
 add_library(raylib_headers INTERFACE)
 target_include_directories(raylib_headers SYSTEM INTERFACE "${RAYLIB_INCLUDE_DIR}")

@@ -1,14 +1,17 @@
 #!/bin/sh
 # Builds static GLFW 3.4 and raylib 6.0 from Debian's source packages, pinned in
-# scripts/sources.sha256, into the cached prefix .deps/prefix. The prefix is
-# built again only when the pins or this recipe change. scripts/bootstrap.sh runs
-# this once the tools it needs are installed.
+# scripts/sources.sha256, with our patches to them (scripts/patches/PACKAGE/, in
+# the order of each series file), into the cached prefix .deps/prefix, and puts
+# SDL's game controller database for Linux from libsdl2's source package there.
+# The prefix is built again only when the pins, the patches or this recipe
+# change. scripts/bootstrap.sh runs this once the tools it needs are installed.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DEPS="$ROOT/.deps"
 PREFIX="$DEPS/prefix"
-STAMP="$PREFIX/.halvora-$(cat "$ROOT/scripts/sources.sha256" "$0" | sha256sum | cut -c1-16)"
+PATCHES="$ROOT/scripts/patches"
+STAMP="$PREFIX/.halvora-$(cat "$ROOT/scripts/sources.sha256" "$0" "$PATCHES"/*/* | sha256sum | cut -c1-16)"
 if [ -f "$STAMP" ]; then
     exit 0
 fi
@@ -16,11 +19,38 @@ fi
 # The pinned sources, fetched with a private apt state from the machine's own mirror
 rm -rf "$DEPS/build"
 rm -f "$PREFIX"/.halvora-*
-"$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3 raylib
+"$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3 raylib libsdl2
 
 glfwsrc=$(ls -d "$DEPS"/src/glfw3-*/)
 raysrc=$(ls -d "$DEPS"/src/raylib-*/)
+sdlsrc=$(ls -d "$DEPS"/src/libsdl2-*/)
 jobs=$(nproc)
+
+# Our patches, as Debian keeps its own: one file a fault, each saying why
+apply_patches() {
+    while read -r patch; do
+        patch -d "$2" -p1 --quiet <"$PATCHES/$1/$patch"
+    done <"$PATCHES/$1/series"
+}
+apply_patches glfw3 "$glfwsrc"
+apply_patches raylib "$raysrc"
+
+# SDL's mapping lines for Linux pads, the ones SDL 2 builds in on Linux, for the
+# game to give GLFW at start-up. Of the pairs that differ by SDL's button-label
+# hint, the line that maps the buttons by their place is kept (A is the bottom
+# button, as SDL 3 and Steam map Nintendo-style pads by default).
+sdldb="$sdlsrc/src/joystick/SDL_gamecontrollerdb.h"
+mkdir -p "$PREFIX/share/halvora"
+{
+    echo "# SDL $(basename "$sdlsrc" | sed 's/^libsdl2-//'), src/joystick/SDL_gamecontrollerdb.h: the Linux lines (zlib licence)"
+    sed -n '/^#if defined(SDL_JOYSTICK_LINUX)/,/^#endif/p' "$sdldb" |
+        sed -n 's/^[[:space:]]*"\([0-9a-f]\{32\},[^"]*\)".*$/\1/p' |
+        grep -v 'hint:SDL_GAMECONTROLLER_USE_BUTTON_LABELS:=1'
+} >"$PREFIX/share/halvora/gamecontrollerdb.txt"
+if [ "$(grep -c '^[0-9a-f]' "$PREFIX/share/halvora/gamecontrollerdb.txt")" -lt 100 ]; then
+    echo "raylib-desktop: no Linux mapping lines found in $sdldb" >&2
+    exit 1
+fi
 
 # Debian's hardening flags, so the parsers of untrusted asset bytes are built like
 # our own code. Debian 12's dpkg does not add stack clash and control-flow

@@ -12,6 +12,7 @@
 #include "main/menu.h"
 
 #include "game/game.h"
+#include "gamepad_database.h"
 #include "language/language.h"
 #include "resources/resources.h"
 #include "screens/screens.h"
@@ -65,6 +66,15 @@ struct MenuAssets {
 //----------------------------------------------------------------------------------
 // Module Internal Functions Definition
 //----------------------------------------------------------------------------------
+// SDL's mappings of pads, then the lines that launchers give SDL games (Steam passes
+// its players' own there), which replace the database's line for the same pad
+static void LoadGamepadMappings()
+{
+    if (GAMEPAD_DATABASE[0] != '\0') SetGamepadMappings(GAMEPAD_DATABASE);
+    const char *ownLines = std::getenv("SDL_GAMECONTROLLERCONFIG");
+    if (ownLines != nullptr && ownLines[0] != '\0') SetGamepadMappings(ownLines);
+}
+
 static MenuAssets LoadMenuAssets()
 {
     MenuAssets assets = {};
@@ -208,6 +218,7 @@ int HalvoraMain()
     SetWindowState(FLAG_VSYNC_HINT);
     SetTargetFPS(60);
     SetIconOfWindow();
+    LoadGamepadMappings();
 
     RunLanguageSelect();
 

@@ -337,6 +337,12 @@ void SetWindowIcon(Image image)
     Record("SetWindowIcon", {}, {double(image.width), double(image.height), double(image.format)});
 }
 
+int SetGamepadMappings(const char *mappings)
+{
+    Record("SetGamepadMappings", mappings);
+    return 1;
+}
+
 void SetTraceLogLevel(int logLevel)
 {
     Record("SetTraceLogLevel", {}, {double(logLevel)});

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <optional>
@@ -50,6 +51,51 @@ TEST(StartupTest, NoWindowEndsAtOnceWithOneLineNamingTheCause)
         setenv("DISPLAY", original->c_str(), 1);
     } else {
         unsetenv("DISPLAY");
+    }
+}
+
+// The mapping texts the program gave raylib, in order
+std::vector<std::string> MappingsGiven(const std::vector<std::string> &names)
+{
+    std::vector<std::string> texts;
+    for (const fake::Call &call : fake::Calls("SetGamepadMappings")) texts.push_back(call.text);
+    EXPECT_LT(std::find(names.begin(), names.end(), "InitWindow"),
+              std::find(names.begin(), names.end(), "SetGamepadMappings"))
+        << "pads are mapped only once GLFW runs";
+    return texts;
+}
+
+TEST(StartupTest, PadsAreMappedBySdlsDatabaseThenByTheLinesSdlGamesAreGiven)
+{
+    const char *saved = std::getenv("SDL_GAMECONTROLLERCONFIG");
+    const std::optional<std::string> original = saved ? std::optional<std::string>(saved) : std::nullopt;
+    unsetenv("SDL_GAMECONTROLLERCONFIG");
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, program::FIRST_MENU_FRAME);
+    program::Run(script);
+    std::vector<std::string> given = MappingsGiven(fake::CallNames());
+    ASSERT_EQ(given.size(), 1u);
+    const std::string database = given[0];
+    // The Steam Deck's own controls, which GLFW's table lacks
+    EXPECT_NE(database.find("03000000de2800000512000011010000,Steam Deck,a:b3,b:b4,"), std::string::npos);
+    // A Nintendo pad by the place of its buttons: A is the bottom button, b0 on hid-nintendo
+    EXPECT_NE(database.find("030000007e0500000920000011810000,Nintendo Switch Pro Controller,a:b0,b:b1,"),
+              std::string::npos);
+    EXPECT_EQ(database.find("030000007e0500000920000011810000,Nintendo Switch Pro Controller,a:b1,b:b0,"),
+              std::string::npos);
+    // Only Linux lines: the Windows lines of a PlayStation 4 pad end in "7701"
+    EXPECT_EQ(database.find("030000004c050000c405000000007701"), std::string::npos);
+
+    const std::string ownLine = "03000000c82d00000360000011010000,8BitDo Pro 2,a:b1,b:b0,x:b4,y:b3,start:b11,";
+    setenv("SDL_GAMECONTROLLERCONFIG", ownLine.c_str(), 1);
+    program::Run(script);
+    given = MappingsGiven(fake::CallNames());
+    EXPECT_EQ(given, (std::vector<std::string>{database, ownLine})) << "the player's lines come last, so they win";
+
+    if (original) {
+        setenv("SDL_GAMECONTROLLERCONFIG", original->c_str(), 1);
+    } else {
+        unsetenv("SDL_GAMECONTROLLERCONFIG");
     }
 }
 
