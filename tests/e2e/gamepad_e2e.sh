@@ -10,9 +10,16 @@
 #   exit:     X's release asks without answering; X stays, A leaves with exit code 0
 #   absent:   no pad at all; the keyboard plays, the pad's steps do nothing
 #   unplug:   the pad pulled out in a game and plugged back in
+#   tour:     one of the pads players plug in (a setup of the virtual pad, with its
+#             real identity and codes), through the language screen, the menu, a
+#             game and the exit confirmation: the D-pad, A, X and Start each do
+#             their part once. A pad that no mapping knows answers nothing and
+#             breaks nothing. MAPPINGS, when given, is SDL_GAMECONTROLLERCONFIG.
 # The pad is loaded after the frame-stepping preload, which stays idle here: the
 # two must work together, as a scenario may step the frames of a padded game.
 # Usage: gamepad_e2e.sh STAGE_DIR SHOT_DIR VIRTUAL_PAD FRAME_STEP SOUND_ONSETS CASE
+#        gamepad_e2e.sh STAGE_DIR SHOT_DIR VIRTUAL_PAD FRAME_STEP SOUND_ONSETS tour SETUP
+#                       answers|nothing [MAPPINGS]
 . "$(dirname "$0")/harness.sh"
 e2e_setup "$1" "$2"
 VIRTUAL_PAD=$3
@@ -37,7 +44,7 @@ pad_start()
     [ "${1:-}" = unplugged ] && return 0
     local i
     for i in $(seq 200); do
-        grep -q '^open /dev/input/event0' "$VIRTUAL_PAD_LOG" 2>/dev/null && return 0
+        grep -q '^open /dev/input/event[0-9]* (played)$' "$VIRTUAL_PAD_LOG" 2>/dev/null && return 0
         sleep 0.05
     done
     e2e_fail "the game did not open the pad"
@@ -383,7 +390,7 @@ unplug)
 
     # Plugged back in, the pad walks again
     pad "-right" "plug"
-    [ "$(grep -c '^open /dev/input/event0' "$VIRTUAL_PAD_LOG")" = 2 ] || e2e_fail "the game did not open the pad again"
+    [ "$(grep -c '^open /dev/input/event0 (played)$' "$VIRTUAL_PAD_LOG")" = 2 ] || e2e_fail "the game did not open the pad again"
     back=$(player unplug-back)
     mapfile -t steps < <(held left 20)
     pad "${steps[@]}"
@@ -392,6 +399,96 @@ unplug)
     e2e_expect_menu unplug-left
     e2e_key Escape
     e2e_key j
+    e2e_expect_exit 0
+    ;;
+
+tour)
+    export VIRTUAL_PAD_SETUP=$7
+    ANSWERS=$8
+    [ $# -ge 9 ] && export SDL_GAMECONTROLLERCONFIG=$9
+    pad_start
+    if [ "$VIRTUAL_PAD_SETUP" = second-slot ]; then
+        # The first pad pulled out: the played one stays in the second slot
+        pad unplug:0
+        grep -q '^read /dev/input/event0: ENODEV$' "$VIRTUAL_PAD_LOG" || e2e_fail "the game did not see the first pad go"
+    fi
+    [ "$(highlight tour-language)" = et ] || e2e_fail "the language screen does not start on Eesti"
+
+    if [ "$ANSWERS" = nothing ]; then
+        # A plain joystick: no button and no direction does anything, and the keys play on
+        mapfile -t steps < <(held down 2; held a 3; held x 3; held start 3)
+        pad "${steps[@]}"
+        [ "$(highlight tour-unmapped-language)" = et ] || e2e_fail "a pad no mapping knows moved or chose"
+        e2e_choose_language en
+        e2e_expect_menu tour-unmapped-menu
+        mapfile -t steps < <(held a 3; held x 3; idle 10)
+        pad "${steps[@]}"
+        e2e_expect_menu tour-unmapped-menu-after
+        e2e_key Escape
+        e2e_key j
+        e2e_expect_exit 0
+        exit 0
+    fi
+
+    # The D-pad moves the highlight, one frame held one move
+    for row in "down en" "up et" "down en"; do
+        read -r direction expected <<<"$row"
+        mapfile -t steps < <(held "$direction" 1)
+        pad "${steps[@]}"
+        got=$(highlight "tour-language-$direction")
+        [ "$got" = "$expected" ] || e2e_fail "D-pad $direction: $got highlighted, expected $expected"
+    done
+    # Buttons that are no A choose nothing: B, Y, Back, and the Share button, which
+    # Xbox Series pads report with a key code below every button's
+    buttons=(+b -b +y -y +back -back)
+    case $VIRTUAL_PAD_SETUP in xbox-series-*) buttons+=(+share -share) ;; esac
+    pad "${buttons[@]}"
+    [ "$(highlight tour-language-other-buttons)" = en ] || e2e_fail "a button that is no A chose or moved"
+    # A chooses when it is let go
+    mapfile -t steps < <(echo +a; idle 10)
+    pad "${steps[@]}"
+    [ "$(highlight tour-language-a-held)" = en ] || e2e_fail "a held A left the language screen"
+    pad -a
+    e2e_expect_menu tour-menu
+
+    # X asks, X stays; A starts a game
+    mapfile -t steps < <(held x 3)
+    pad "${steps[@]}"
+    expect_confirmation tour-asked
+    mapfile -t steps < <(held x 3)
+    pad "${steps[@]}"
+    e2e_expect_menu tour-stayed
+    mapfile -t steps < <(held a 3)
+    pad "${steps[@]}"
+    expect_game tour-game
+
+    # The D-pad walks, A jumps, Start pauses and resumes
+    start=$(player tour-game-start)
+    mapfile -t steps < <(held right 20)
+    pad "${steps[@]}"
+    walked=$(player tour-walked)
+    moved "$start" "$walked" right "D-pad right"
+    mapfile -t steps < <(held a 3; idle 6)
+    pad "${steps[@]}"
+    air=$(player tour-jump)
+    [ "${air#* }" -lt $((${walked#* } - 40)) ] || e2e_fail "A did not jump (the player at $air, $walked on the ground)"
+    pad $(idle 80)
+    running_text=$(pause_text tour-running)
+    mapfile -t steps < <(held start 3)
+    pad "${steps[@]}"
+    [ "$(pause_text tour-paused)" -gt $((running_text + 200)) ] || e2e_fail "Start did not pause"
+    mapfile -t steps < <(held start 3)
+    pad "${steps[@]}"
+    [ "$(pause_text tour-resumed)" -lt $((running_text + 200)) ] || e2e_fail "Start did not end the pause"
+
+    # Back in the menu, X asks and A leaves
+    e2e_key Escape
+    e2e_expect_menu tour-back
+    mapfile -t steps < <(held x 3)
+    pad "${steps[@]}"
+    expect_confirmation tour-asked-again
+    mapfile -t steps < <(held a 3)
+    printf '%s\n' "${steps[@]}" >&9
     e2e_expect_exit 0
     ;;
 

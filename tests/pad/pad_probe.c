@@ -2,7 +2,8 @@
 // frame it asks which joysticks are present, reads the present ones' gamepad state,
 // and then polls the events. It prints one line per frame: the frame, "none" or the
 // pad's name and mapped GUID on connection ("pad" after that), and the buttons down.
-// Usage: pad_probe FRAMES
+// With a mapping file, it first gives GLFW those mappings, as the game gives SDL's.
+// Usage: pad_probe FRAMES [MAPPINGS_FILE]
 
 #include <GLFW/glfw3.h>
 
@@ -17,6 +18,14 @@ int main(int argc, char **argv)
 {
     const int frames = (argc > 1) ? atoi(argv[1]) : 10;
     if (!glfwInit()) return 1;
+    if (argc > 2) {
+        static char mappings[1 << 20];
+        FILE *file = fopen(argv[2], "r");
+        if (file == NULL) return 1;
+        mappings[fread(mappings, 1, sizeof(mappings) - 1, file)] = '\0';
+        fclose(file);
+        if (!glfwUpdateGamepadMappings(mappings)) return 1;
+    }
 
     int wasPresent = 0;
     for (int frame = 0; frame < frames; frame++) {
