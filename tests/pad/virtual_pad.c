@@ -141,170 +141,114 @@ typedef int (*CloseFunction)(int fd);
 //----------------------------------------------------------------------------------
 // The pads
 //----------------------------------------------------------------------------------
+// The tables are laid out by hand, a device's parts a line each
+// clang-format off
 // The tables name only what a device has: a missing fuzz or resolution is 0
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STICK16 -32768, 32767
-#define HATS                                                                                                           \
-    {ABS_HAT0X, -1, 1},                                                                                                \
-    {                                                                                                                  \
-        ABS_HAT0Y, -1, 1                                                                                               \
-    }
-#define HAT_PRESSES                                                                                                    \
-    {"up", EV_ABS, ABS_HAT0Y, -1}, {"down", EV_ABS, ABS_HAT0Y, 1}, {"left", EV_ABS, ABS_HAT0X, -1},                    \
-    {                                                                                                                  \
-        "right", EV_ABS, ABS_HAT0X, 1                                                                                  \
-    }
+#define HATS {ABS_HAT0X, -1, 1}, {ABS_HAT0Y, -1, 1}
+#define HAT_PRESSES \
+    {"up", EV_ABS, ABS_HAT0Y, -1}, {"down", EV_ABS, ABS_HAT0Y, 1}, \
+    {"left", EV_ABS, ABS_HAT0X, -1}, {"right", EV_ABS, ABS_HAT0X, 1}
+// Drivers that name the face buttons by their place: BTN_SOUTH is the bottom one
+// (cross on a PlayStation pad, B on a Nintendo one), BTN_WEST the left one
+#define PLACE_PRESSES \
+    {"a", EV_KEY, BTN_SOUTH, 1}, {"b", EV_KEY, BTN_EAST, 1}, \
+    {"x", EV_KEY, BTN_WEST, 1}, {"y", EV_KEY, BTN_NORTH, 1}, \
+    {"back", EV_KEY, BTN_SELECT, 1}, {"start", EV_KEY, BTN_START, 1}, \
+    {"guide", EV_KEY, BTN_MODE, 1}, HAT_PRESSES
 
 // xpad: Xbox 360, Xbox One and Series pads, and pads in their X mode
-#define XPAD_KEYS BTN_A, BTN_B, BTN_X, BTN_Y, BTN_TL, BTN_TR, BTN_SELECT, BTN_START, BTN_MODE, BTN_THUMBL, BTN_THUMBR
-#define XPAD_360_AXES                                                                                                  \
-    {ABS_X, STICK16}, {ABS_Y, STICK16}, {ABS_Z, 0, 255}, {ABS_RX, STICK16}, {ABS_RY, STICK16}, {ABS_RZ, 0, 255}, HATS
-#define XPAD_ONE_AXES                                                                                                  \
-    {ABS_X, STICK16}, {ABS_Y, STICK16}, {ABS_Z, 0, 1023}, {ABS_RX, STICK16}, {ABS_RY, STICK16}, {ABS_RZ, 0, 1023}, HATS
-#define XPAD_PRESSES                                                                                                   \
-    {"a", EV_KEY, BTN_A, 1}, {"b", EV_KEY, BTN_B, 1}, {"x", EV_KEY, BTN_X, 1}, {"y", EV_KEY, BTN_Y, 1},                \
-        {"lb", EV_KEY, BTN_TL, 1}, {"rb", EV_KEY, BTN_TR, 1}, {"back", EV_KEY, BTN_SELECT, 1},                         \
-        {"start", EV_KEY, BTN_START, 1}, {"guide", EV_KEY, BTN_MODE, 1}, {"ls", EV_KEY, BTN_THUMBL, 1},                \
-        {"rs", EV_KEY, BTN_THUMBR, 1}, HAT_PRESSES
-#define XPAD_PAD(name, vendor, product, version, axes)                                                                 \
-    {                                                                                                                  \
-        name, BUS_USB, vendor, product, version, 0, {XPAD_KEYS, END}, {axes, {END}},                                   \
-        {                                                                                                              \
-            XPAD_PRESSES                                                                                               \
-        }                                                                                                              \
-    }
-// The Series pads' Share button, KEY_RECORD, below the codes GLFW takes for buttons
-#define SERIES_USB(version)                                                                                            \
-    {                                                                                                                  \
-        "Microsoft Xbox Series S|X Controller", BUS_USB, 0x045e, 0x0b12, version, 0, {XPAD_KEYS, KEY_RECORD, END},     \
-            {XPAD_ONE_AXES, {END}},                                                                                    \
-        {                                                                                                              \
-            XPAD_PRESSES,                                                                                              \
-            {                                                                                                          \
-                "share", EV_KEY, KEY_RECORD, 1                                                                         \
-            }                                                                                                          \
-        }                                                                                                              \
-    }
+#define XPAD_KEYS \
+    BTN_A, BTN_B, BTN_X, BTN_Y, BTN_TL, BTN_TR, BTN_SELECT, BTN_START, BTN_MODE, BTN_THUMBL, BTN_THUMBR
+#define XPAD_360_AXES \
+    {ABS_X, STICK16}, {ABS_Y, STICK16}, {ABS_Z, 0, 255}, \
+    {ABS_RX, STICK16}, {ABS_RY, STICK16}, {ABS_RZ, 0, 255}, HATS
+#define XPAD_ONE_AXES \
+    {ABS_X, STICK16}, {ABS_Y, STICK16}, {ABS_Z, 0, 1023}, \
+    {ABS_RX, STICK16}, {ABS_RY, STICK16}, {ABS_RZ, 0, 1023}, HATS
+#define XPAD_PRESSES \
+    {"a", EV_KEY, BTN_A, 1}, {"b", EV_KEY, BTN_B, 1}, {"x", EV_KEY, BTN_X, 1}, {"y", EV_KEY, BTN_Y, 1}, \
+    {"lb", EV_KEY, BTN_TL, 1}, {"rb", EV_KEY, BTN_TR, 1}, {"back", EV_KEY, BTN_SELECT, 1}, \
+    {"start", EV_KEY, BTN_START, 1}, {"guide", EV_KEY, BTN_MODE, 1}, \
+    {"ls", EV_KEY, BTN_THUMBL, 1}, {"rs", EV_KEY, BTN_THUMBR, 1}, HAT_PRESSES
+#define XPAD_PAD(name, vendor, product, version, axes) \
+    {name, BUS_USB, vendor, product, version, 0, \
+     {XPAD_KEYS, END}, \
+     {axes, {END}}, \
+     {XPAD_PRESSES}}
+// The Series pads' Share button, KEY_RECORD, lies below the codes GLFW takes for buttons
+#define SERIES_USB(version) \
+    {"Microsoft Xbox Series S|X Controller", BUS_USB, 0x045e, 0x0b12, version, 0, \
+     {XPAD_KEYS, KEY_RECORD, END}, \
+     {XPAD_ONE_AXES, {END}}, \
+     {XPAD_PRESSES, {"share", EV_KEY, KEY_RECORD, 1}}}
 
 // hid-generic over Bluetooth: HID buttons 1 to 15 are BTN_A to BTN_THUMBR, the 16th
-// and on BTN_TRIGGER_HAPPY1 and on; triggers on ABS_GAS and ABS_BRAKE
-#define HID_15_KEYS                                                                                                    \
+// and on BTN_TRIGGER_HAPPY1 and on; the triggers are ABS_GAS and ABS_BRAKE
+#define HID_15_KEYS \
     0x130, 0x131, 0x132, 0x133, 0x134, 0x135, 0x136, 0x137, 0x138, 0x139, 0x13a, 0x13b, 0x13c, 0x13d, 0x13e
-#define HID_AXES(stick, trigger)                                                                                       \
-    {ABS_X, 0, stick}, {ABS_Y, 0, stick}, {ABS_Z, 0, stick}, {ABS_RZ, 0, stick}, {ABS_GAS, 0, trigger},                \
-        {ABS_BRAKE, 0, trigger}, HATS
-// An Xbox pad over Bluetooth: A B - X Y as buttons 1, 2, 4, 5; Menu 12
-#define XBOX_BT_PRESSES                                                                                                \
-    {"a", EV_KEY, 0x130, 1}, {"b", EV_KEY, 0x131, 1}, {"x", EV_KEY, 0x133, 1}, {"y", EV_KEY, 0x134, 1},                \
-        {"lb", EV_KEY, 0x136, 1}, {"rb", EV_KEY, 0x137, 1}, {"start", EV_KEY, 0x13b, 1}, {"guide", EV_KEY, 0x13c, 1},  \
-        HAT_PRESSES
-#define SERIES_BT(version)                                                                                             \
-    {                                                                                                                  \
-        "Xbox Wireless Controller", BUS_BLUETOOTH, 0x045e, 0x0b13, version, 0, {HID_15_KEYS, KEY_RECORD, END},         \
-            {HID_AXES(65535, 1023), {END}},                                                                            \
-        {                                                                                                              \
-            XBOX_BT_PRESSES, {"back", EV_KEY, 0x13a, 1},                                                               \
-            {                                                                                                          \
-                "share", EV_KEY, KEY_RECORD, 1                                                                         \
-            }                                                                                                          \
-        }                                                                                                              \
-    }
-// 8BitDo in its own mode: buttons 1, 2, 4, 5 are its A B X Y, laid out as on a
-// Nintendo pad (A right, B bottom, X top, Y left); by place, the bottom is A
-#define EIGHTBITDO(name, bus, product, version)                                                                        \
-    {                                                                                                                  \
-        name, bus, 0x2dc8, product, version, 0, {HID_15_KEYS, END}, {HID_AXES(255, 255), {END}},                       \
-        {                                                                                                              \
-            {"a", EV_KEY, 0x131, 1}, {"b", EV_KEY, 0x130, 1}, {"x", EV_KEY, 0x134, 1}, {"y", EV_KEY, 0x133, 1},        \
-                {"back", EV_KEY, 0x13a, 1}, {"start", EV_KEY, 0x13b, 1}, HAT_PRESSES                                   \
-        }                                                                                                              \
-    }
+#define HID_AXES(stick, trigger) \
+    {ABS_X, 0, stick}, {ABS_Y, 0, stick}, {ABS_Z, 0, stick}, {ABS_RZ, 0, stick}, \
+    {ABS_GAS, 0, trigger}, {ABS_BRAKE, 0, trigger}, HATS
+// An Xbox pad over Bluetooth: A, B, X and Y are buttons 1, 2, 4 and 5, Menu 12
+#define XBOX_BT_PRESSES \
+    {"a", EV_KEY, 0x130, 1}, {"b", EV_KEY, 0x131, 1}, {"x", EV_KEY, 0x133, 1}, {"y", EV_KEY, 0x134, 1}, \
+    {"lb", EV_KEY, 0x136, 1}, {"rb", EV_KEY, 0x137, 1}, {"start", EV_KEY, 0x13b, 1}, \
+    {"guide", EV_KEY, 0x13c, 1}, HAT_PRESSES
+#define SERIES_BT(version) \
+    {"Xbox Wireless Controller", BUS_BLUETOOTH, 0x045e, 0x0b13, version, 0, \
+     {HID_15_KEYS, KEY_RECORD, END}, \
+     {HID_AXES(65535, 1023), {END}}, \
+     {XBOX_BT_PRESSES, {"back", EV_KEY, 0x13a, 1}, {"share", EV_KEY, KEY_RECORD, 1}}}
+// 8BitDo pads in their own mode: buttons 1, 2, 4 and 5 are their A, B, X and Y, laid
+// out as on a Nintendo pad (A right, B bottom, X top, Y left); by place, B is the A
+#define EIGHTBITDO(name, bus, product, version) \
+    {name, bus, 0x2dc8, product, version, 0, \
+     {HID_15_KEYS, END}, \
+     {HID_AXES(255, 255), {END}}, \
+     {{"a", EV_KEY, 0x131, 1}, {"b", EV_KEY, 0x130, 1}, {"x", EV_KEY, 0x134, 1}, {"y", EV_KEY, 0x133, 1}, \
+      {"back", EV_KEY, 0x13a, 1}, {"start", EV_KEY, 0x13b, 1}, HAT_PRESSES}}
 
-// hid-playstation: cross, circle, triangle, square are BTN_SOUTH, EAST, NORTH, WEST
-#define PLAYSTATION_KEYS                                                                                               \
-    BTN_SOUTH, BTN_EAST, BTN_NORTH, BTN_WEST, BTN_TL, BTN_TR, BTN_TL2, BTN_TR2, BTN_SELECT, BTN_START, BTN_MODE,       \
-        BTN_THUMBL, BTN_THUMBR
-#define PLAYSTATION(name, bus, product, version)                                                                       \
-    {                                                                                                                  \
-        name, bus, 0x054c, product, version, 0, {PLAYSTATION_KEYS, END}, {{ABS_X, 0, 255},                             \
-                                                                          {ABS_Y, 0, 255},                             \
-                                                                          {ABS_Z, 0, 255},                             \
-                                                                          {ABS_RX, 0, 255},                            \
-                                                                          {ABS_RY, 0, 255},                            \
-                                                                          {ABS_RZ, 0, 255},                            \
-                                                                          HATS,                                        \
-                                                                          {END}},                                      \
-        {                                                                                                              \
-            {"a", EV_KEY, BTN_SOUTH, 1}, {"b", EV_KEY, BTN_EAST, 1}, {"x", EV_KEY, BTN_WEST, 1},                       \
-                {"y", EV_KEY, BTN_NORTH, 1}, {"back", EV_KEY, BTN_SELECT, 1}, {"start", EV_KEY, BTN_START, 1},         \
-                {"guide", EV_KEY, BTN_MODE, 1}, HAT_PRESSES                                                            \
-        }                                                                                                              \
-    }
+// hid-playstation: cross, circle, triangle and square are BTN_SOUTH, EAST, NORTH, WEST
+#define PLAYSTATION(name, bus, product, version) \
+    {name, bus, 0x054c, product, version, 0, \
+     {BTN_SOUTH, BTN_EAST, BTN_NORTH, BTN_WEST, BTN_TL, BTN_TR, BTN_TL2, BTN_TR2, \
+      BTN_SELECT, BTN_START, BTN_MODE, BTN_THUMBL, BTN_THUMBR, END}, \
+     {{ABS_X, 0, 255}, {ABS_Y, 0, 255}, {ABS_Z, 0, 255}, \
+      {ABS_RX, 0, 255}, {ABS_RY, 0, 255}, {ABS_RZ, 0, 255}, HATS, {END}}, \
+     {PLACE_PRESSES}}
 // Its motion sensors and its touchpad, each a device with the pad's own id
-#define PLAYSTATION_SENSORS(name, bus, product, version)                                                               \
-    {                                                                                                                  \
-        name " Motion Sensors", bus, 0x054c, product, version, 1u << INPUT_PROP_ACCELEROMETER, {END},                  \
-            {{ABS_X, STICK16},                                                                                         \
-             {ABS_Y, STICK16},                                                                                         \
-             {ABS_Z, STICK16},                                                                                         \
-             {ABS_RX, -2097152, 2097152},                                                                              \
-             {ABS_RY, -2097152, 2097152},                                                                              \
-             {ABS_RZ, -2097152, 2097152},                                                                              \
-             {END}},                                                                                                   \
-        {                                                                                                              \
-            {                                                                                                          \
-                NULL                                                                                                   \
-            }                                                                                                          \
-        }                                                                                                              \
-    }
-#define PLAYSTATION_TOUCHPAD(name, bus, product, version)                                                              \
-    {                                                                                                                  \
-        name " Touchpad", bus, 0x054c, product, version, (1u << INPUT_PROP_POINTER) | (1u << INPUT_PROP_BUTTONPAD),    \
-            {BTN_LEFT, BTN_TOOL_FINGER, BTN_TOUCH, BTN_TOOL_DOUBLETAP, END},                                           \
-            {{ABS_X, 0, 1919},                                                                                         \
-             {ABS_Y, 0, 1079},                                                                                         \
-             {ABS_MT_SLOT, 0, 1},                                                                                      \
-             {ABS_MT_POSITION_X, 0, 1919},                                                                             \
-             {ABS_MT_POSITION_Y, 0, 1079},                                                                             \
-             {ABS_MT_TRACKING_ID, 0, 65535},                                                                           \
-             {END}},                                                                                                   \
-        {                                                                                                              \
-            {                                                                                                          \
-                NULL                                                                                                   \
-            }                                                                                                          \
-        }                                                                                                              \
-    }
+#define PLAYSTATION_SENSORS(name, bus, product, version) \
+    {name " Motion Sensors", bus, 0x054c, product, version, 1u << INPUT_PROP_ACCELEROMETER, \
+     {END}, \
+     {{ABS_X, STICK16}, {ABS_Y, STICK16}, {ABS_Z, STICK16}, \
+      {ABS_RX, -2097152, 2097152}, {ABS_RY, -2097152, 2097152}, {ABS_RZ, -2097152, 2097152}, {END}}, \
+     {{NULL}}}
+#define PLAYSTATION_TOUCHPAD(name, bus, product, version) \
+    {name " Touchpad", bus, 0x054c, product, version, (1u << INPUT_PROP_POINTER) | (1u << INPUT_PROP_BUTTONPAD), \
+     {BTN_LEFT, BTN_TOOL_FINGER, BTN_TOUCH, BTN_TOOL_DOUBLETAP, END}, \
+     {{ABS_X, 0, 1919}, {ABS_Y, 0, 1079}, {ABS_MT_SLOT, 0, 1}, \
+      {ABS_MT_POSITION_X, 0, 1919}, {ABS_MT_POSITION_Y, 0, 1079}, {ABS_MT_TRACKING_ID, 0, 65535}, {END}}, \
+     {{NULL}}}
 
-// hid-nintendo reports the face buttons by place: the bottom one (B) is BTN_SOUTH
-#define SWITCH_PRO(name, bus, version)                                                                                 \
-    {                                                                                                                  \
-        name, bus, 0x057e, 0x2009, version, 0,                                                                         \
-            {BTN_SOUTH, BTN_EAST,   BTN_NORTH, BTN_WEST, BTN_Z,      BTN_TL,     BTN_TR, BTN_TL2,                      \
-             BTN_TR2,   BTN_SELECT, BTN_START, BTN_MODE, BTN_THUMBL, BTN_THUMBR, END},                                 \
-            {{ABS_X, -32767, 32767},                                                                                   \
-             {ABS_Y, -32767, 32767},                                                                                   \
-             {ABS_RX, -32767, 32767},                                                                                  \
-             {ABS_RY, -32767, 32767},                                                                                  \
-             HATS,                                                                                                     \
-             {END}},                                                                                                   \
-        {                                                                                                              \
-            {"a", EV_KEY, BTN_SOUTH, 1}, {"b", EV_KEY, BTN_EAST, 1}, {"x", EV_KEY, BTN_WEST, 1},                       \
-                {"y", EV_KEY, BTN_NORTH, 1}, {"back", EV_KEY, BTN_SELECT, 1}, {"start", EV_KEY, BTN_START, 1},         \
-                {"guide", EV_KEY, BTN_MODE, 1}, HAT_PRESSES                                                            \
-        }                                                                                                              \
-    }
+// hid-nintendo: the face buttons by place, the capture button as BTN_Z
+#define SWITCH_PRO(name, bus, version) \
+    {name, bus, 0x057e, 0x2009, version, 0, \
+     {BTN_SOUTH, BTN_EAST, BTN_NORTH, BTN_WEST, BTN_Z, BTN_TL, BTN_TR, BTN_TL2, BTN_TR2, \
+      BTN_SELECT, BTN_START, BTN_MODE, BTN_THUMBL, BTN_THUMBR, END}, \
+     {{ABS_X, -32767, 32767}, {ABS_Y, -32767, 32767}, {ABS_RX, -32767, 32767}, {ABS_RY, -32767, 32767}, \
+      HATS, {END}}, \
+     {PLACE_PRESSES}}
 
 static const Model XBOX_360 = XPAD_PAD("Microsoft X-Box 360 pad", 0x045e, 0x028e, 0x0114, XPAD_360_AXES);
 static const Model XBOX_ONE_S_USB = XPAD_PAD("Microsoft X-Box One S pad", 0x045e, 0x02ea, 0x0408, XPAD_ONE_AXES);
-static const Model XBOX_ONE_S_BT = {"Xbox Wireless Controller",
-                                    BUS_BLUETOOTH,
-                                    0x045e,
-                                    0x02fd,
-                                    0x0903,
-                                    0,
-                                    {HID_15_KEYS, BTN_TRIGGER_HAPPY1, BTN_TRIGGER_HAPPY2, END},
-                                    {HID_AXES(65535, 1023), {END}},
-                                    {XBOX_BT_PRESSES, {"back", EV_KEY, BTN_TRIGGER_HAPPY1, 1}}};
+// Its View button is HID button 16
+static const Model XBOX_ONE_S_BT = {
+    "Xbox Wireless Controller", BUS_BLUETOOTH, 0x045e, 0x02fd, 0x0903, 0,
+    {HID_15_KEYS, BTN_TRIGGER_HAPPY1, BTN_TRIGGER_HAPPY2, END},
+    {HID_AXES(65535, 1023), {END}},
+    {XBOX_BT_PRESSES, {"back", EV_KEY, BTN_TRIGGER_HAPPY1, 1}}};
 static const Model XBOX_SERIES_USB_0505 = SERIES_USB(0x0505);
 static const Model XBOX_SERIES_USB_050B = SERIES_USB(0x050b);
 static const Model XBOX_SERIES_BT_0505 = SERIES_BT(0x0505);
@@ -315,12 +259,10 @@ static const Model STEAM_VIRTUAL = XPAD_PAD("Microsoft X-Box 360 pad 0", 0x28de,
 static const Model DUALSHOCK_4_USB =
     PLAYSTATION("Sony Interactive Entertainment Wireless Controller", BUS_USB, 0x09cc, 0x8111);
 static const Model DUALSHOCK_4_BT = PLAYSTATION("Wireless Controller", BUS_BLUETOOTH, 0x09cc, 0x8100);
-static const Model DUALSENSE_USB =
-    PLAYSTATION("Sony Interactive Entertainment DualSense Wireless Controller", BUS_USB, 0x0ce6, 0x8111);
-static const Model DUALSENSE_USB_SENSORS =
-    PLAYSTATION_SENSORS("Sony Interactive Entertainment DualSense Wireless Controller", BUS_USB, 0x0ce6, 0x8111);
-static const Model DUALSENSE_USB_TOUCHPAD =
-    PLAYSTATION_TOUCHPAD("Sony Interactive Entertainment DualSense Wireless Controller", BUS_USB, 0x0ce6, 0x8111);
+#define DUALSENSE_USB_NAME "Sony Interactive Entertainment DualSense Wireless Controller"
+static const Model DUALSENSE_USB = PLAYSTATION(DUALSENSE_USB_NAME, BUS_USB, 0x0ce6, 0x8111);
+static const Model DUALSENSE_USB_SENSORS = PLAYSTATION_SENSORS(DUALSENSE_USB_NAME, BUS_USB, 0x0ce6, 0x8111);
+static const Model DUALSENSE_USB_TOUCHPAD = PLAYSTATION_TOUCHPAD(DUALSENSE_USB_NAME, BUS_USB, 0x0ce6, 0x8111);
 static const Model DUALSENSE_BT = PLAYSTATION("DualSense Wireless Controller", BUS_BLUETOOTH, 0x0ce6, 0x8100);
 static const Model SWITCH_PRO_USB = SWITCH_PRO("Nintendo Switch Pro Controller", BUS_USB, 0x8111);
 static const Model SWITCH_PRO_BT = SWITCH_PRO("Nintendo Switch Pro Controller", BUS_BLUETOOTH, 0x8001);
@@ -329,62 +271,24 @@ static const Model SN30_PRO_SWITCH_MODE = SWITCH_PRO("Pro Controller", BUS_BLUET
 static const Model SN30_PRO_USB = EIGHTBITDO("8BitDo SN30 Pro", BUS_USB, 0x6001, 0x0111);
 static const Model PRO_2_USB = EIGHTBITDO("8BitDo Pro 2", BUS_USB, 0x6006, 0x0111);
 static const Model PRO_2_BT = EIGHTBITDO("8BitDo Pro 2", BUS_BLUETOOTH, 0x6006, 0x0100);
-// The same pad as another product id, which no mapping line names
+// The same pad under another product id, which no mapping line names
 static const Model PRO_2_UNKNOWN = EIGHTBITDO("8BitDo Pro 2", BUS_USB, 0x6003, 0x0111);
-// hid-steam: the Deck's D-pad is four buttons; its triggers and touchpads are
+// hid-steam: the Deck's D-pad is four buttons; its touchpads and triggers are
 // analog axes on hat codes, which SDL's mapping counts as axes
-static const Model STEAM_DECK = {"Steam Deck",
-                                 BUS_USB,
-                                 0x28de,
-                                 0x1205,
-                                 0x0111,
-                                 0,
-                                 {BTN_THUMB,
-                                  BTN_THUMB2,
-                                  BTN_BASE,
-                                  BTN_A,
-                                  BTN_B,
-                                  BTN_X,
-                                  BTN_Y,
-                                  BTN_TL,
-                                  BTN_TR,
-                                  BTN_TL2,
-                                  BTN_TR2,
-                                  BTN_SELECT,
-                                  BTN_START,
-                                  BTN_MODE,
-                                  BTN_THUMBL,
-                                  BTN_THUMBR,
-                                  BTN_DPAD_UP,
-                                  BTN_DPAD_DOWN,
-                                  BTN_DPAD_LEFT,
-                                  BTN_DPAD_RIGHT,
-                                  BTN_TRIGGER_HAPPY1,
-                                  BTN_TRIGGER_HAPPY2,
-                                  BTN_TRIGGER_HAPPY3,
-                                  BTN_TRIGGER_HAPPY4,
-                                  END},
-                                 {{ABS_X, -32767, 32767, 0, 0},
-                                  {ABS_Y, -32767, 32767, 0, 0},
-                                  {ABS_RX, -32767, 32767, 0, 0},
-                                  {ABS_RY, -32767, 32767, 0, 0},
-                                  {ABS_HAT0X, -32767, 32767, 256, 0},
-                                  {ABS_HAT0Y, -32767, 32767, 256, 0},
-                                  {ABS_HAT1X, -32767, 32767, 256, 0},
-                                  {ABS_HAT1Y, -32767, 32767, 256, 0},
-                                  {ABS_HAT2X, 0, 255, 0, 1},
-                                  {ABS_HAT2Y, 0, 255, 0, 1},
-                                  {END}},
-                                 {{"a", EV_KEY, BTN_A, 1},
-                                  {"b", EV_KEY, BTN_B, 1},
-                                  {"x", EV_KEY, BTN_X, 1},
-                                  {"y", EV_KEY, BTN_Y, 1},
-                                  {"back", EV_KEY, BTN_SELECT, 1},
-                                  {"start", EV_KEY, BTN_START, 1},
-                                  {"up", EV_KEY, BTN_DPAD_UP, 1},
-                                  {"down", EV_KEY, BTN_DPAD_DOWN, 1},
-                                  {"left", EV_KEY, BTN_DPAD_LEFT, 1},
-                                  {"right", EV_KEY, BTN_DPAD_RIGHT, 1}}};
+static const Model STEAM_DECK = {
+    "Steam Deck", BUS_USB, 0x28de, 0x1205, 0x0111, 0,
+    {BTN_THUMB, BTN_THUMB2, BTN_BASE, BTN_A, BTN_B, BTN_X, BTN_Y, BTN_TL, BTN_TR, BTN_TL2, BTN_TR2,
+     BTN_SELECT, BTN_START, BTN_MODE, BTN_THUMBL, BTN_THUMBR,
+     BTN_DPAD_UP, BTN_DPAD_DOWN, BTN_DPAD_LEFT, BTN_DPAD_RIGHT,
+     BTN_TRIGGER_HAPPY1, BTN_TRIGGER_HAPPY2, BTN_TRIGGER_HAPPY3, BTN_TRIGGER_HAPPY4, END},
+    {{ABS_X, -32767, 32767}, {ABS_Y, -32767, 32767}, {ABS_RX, -32767, 32767}, {ABS_RY, -32767, 32767},
+     {ABS_HAT0X, -32767, 32767, 256}, {ABS_HAT0Y, -32767, 32767, 256},
+     {ABS_HAT1X, -32767, 32767, 256}, {ABS_HAT1Y, -32767, 32767, 256},
+     {ABS_HAT2X, 0, 255, 0, 1}, {ABS_HAT2Y, 0, 255, 0, 1}, {END}},
+    {{"a", EV_KEY, BTN_A, 1}, {"b", EV_KEY, BTN_B, 1}, {"x", EV_KEY, BTN_X, 1}, {"y", EV_KEY, BTN_Y, 1},
+     {"back", EV_KEY, BTN_SELECT, 1}, {"start", EV_KEY, BTN_START, 1},
+     {"up", EV_KEY, BTN_DPAD_UP, 1}, {"down", EV_KEY, BTN_DPAD_DOWN, 1},
+     {"left", EV_KEY, BTN_DPAD_LEFT, 1}, {"right", EV_KEY, BTN_DPAD_RIGHT, 1}}};
 
 // What is plugged in; the first is what runs when VIRTUAL_PAD_SETUP is unset
 static const Setup SETUPS[] = {
@@ -400,8 +304,7 @@ static const Setup SETUPS[] = {
     {"dualsense-usb", 0, {{&DUALSENSE_USB, "event0"}}},
     {"dualsense-bluetooth", 0, {{&DUALSENSE_BT, "event0"}}},
     // As hid-playstation adds them: the motion sensors' node sorts before the pad's
-    {"dualsense-sensors-first",
-     1,
+    {"dualsense-sensors-first", 1,
      {{&DUALSENSE_USB_SENSORS, "event10"}, {&DUALSENSE_USB, "event9"}, {&DUALSENSE_USB_TOUCHPAD, "event11"}}},
     {"logitech-f310", 0, {{&F310, "event0"}}},
     {"steam-input", 0, {{&STEAM_VIRTUAL, "event0"}}},
@@ -418,6 +321,7 @@ static const Setup SETUPS[] = {
     // A joystick that is no gamepad in the first slot
     {"behind-a-joystick", 1, {{&PRO_2_UNKNOWN, "event0"}, {&XBOX_360, "event1"}}},
 };
+// clang-format on
 #define SETUP_COUNT (int)(sizeof(SETUPS) / sizeof(SETUPS[0]))
 
 //----------------------------------------------------------------------------------
