@@ -9,17 +9,25 @@ font_packages()
 }
 
 # Installs those of the packages that are not installed yet, saying which on a
-# line that starts with WHO.
+# line that starts with WHO. A package may be written as alternatives, a|b, for a
+# library that one release names otherwise (libasound2t64|libasound2): one of them
+# installed is enough, and the first that the archive has is installed.
 # Usage: install_packages WHO PACKAGE...
 install_packages()
 {
     apt_who=$1
     shift
     # One query for them all: a package it does not name as installed is missing
-    apt_installed=$(dpkg-query -W -f='${Status} ${Package}\n' "$@" 2>/dev/null | sed -n 's/^install ok installed //p')
+    # shellcheck disable=SC2046
+    apt_installed=$(dpkg-query -W -f='${Status} ${Package}\n' $(echo "$@" | tr '|' ' ') 2>/dev/null |
+        sed -n 's/^install ok installed //p')
     apt_missing=
     for apt_package in "$@"; do
-        echo "$apt_installed" | grep -q -x -F -e "$apt_package" || apt_missing="$apt_missing $apt_package"
+        apt_found=
+        for apt_alternative in $(echo "$apt_package" | tr '|' ' '); do
+            echo "$apt_installed" | grep -q -x -F -e "$apt_alternative" && apt_found=yes
+        done
+        [ -n "$apt_found" ] || apt_missing="$apt_missing $apt_package"
     done
     [ -n "$apt_missing" ] || return 0
 
@@ -32,10 +40,27 @@ install_packages()
     for apt_attempt in 1 2 3 4 5 6; do
         # shellcheck disable=SC2086
         if $apt_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-            $apt_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $apt_missing; then
+            apt_names=$(apt_choose $apt_missing) &&
+            $apt_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $apt_names; then
             return 0
         fi
         [ "$apt_attempt" = 6 ] && exit 1
         sleep 10
+    done
+}
+
+# The packages to install for PACKAGE... once the archive's lists are fresh: of
+# alternatives a|b, the first that has a version to install
+apt_choose()
+{
+    for apt_package in "$@"; do
+        apt_choice=
+        for apt_alternative in $(echo "$apt_package" | tr '|' ' '); do
+            if [ -z "$apt_choice" ] && apt-cache policy "$apt_alternative" 2>/dev/null | grep -q '^  Candidate: [^(]'; then
+                apt_choice=$apt_alternative
+            fi
+        done
+        # None: apt names the first in its refusal
+        echo "${apt_choice:-${apt_package%%|*}}"
     done
 }

@@ -28,4 +28,11 @@ if ! readelf -n "$tmp/probe" | grep -q 'x86 feature: IBT, SHSTK'; then
     done
 fi
 
+# Branch protection (PAC and BTI) is AArch64's alone; Debian 13's hardening-check asks
+# for it everywhere, Debian 12's knows nothing of it
+if ! readelf -h "$bin" | grep -q 'Machine:.*AArch64' && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    skip="$skip --nobranchprotection"
+fi
+
+# shellcheck disable=SC2086
 hardening-check $skip "$bin"

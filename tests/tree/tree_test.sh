@@ -27,7 +27,9 @@ done
 
 case "$kind" in
 page)
-    grep -o '"filename": *"[^"]*"' "$where/halvora.js" | sed 's|^"filename": *"/||; s|"$||' | sort >"$work/other"
+    # emscripten 3.1.6 quotes the key, as JSON does ("filename":"/pilt/…"); 3.1.69
+    # writes it as a script's object key (filename:"/pilt/…")
+    grep -o '"\?filename"\?: *"[^"]*"' "$where/halvora.js" | sed 's|^"\?filename"\?: *"/||; s|"$||' | sort >"$work/other"
     ;;
 deb)
     (cd "$where" && cpack -B "$work/cpack") >"$work/cpack.log" 2>&1 || fail "cpack: $(tail -5 "$work/cpack.log")"
