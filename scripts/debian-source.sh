@@ -1,10 +1,11 @@
 #!/bin/sh
-# Fetches the pinned Debian source packages (scripts/sources.sha256) and unpacks
-# them, with a private apt state, so the machine's own apt configuration stays as
-# it is. The mirror is the one this machine already uses for Debian's main
-# archive; each version is looked for in every suite that may still carry it.
-# Every file is checked against its pinned SHA-256 before anything is unpacked;
-# files already in SOURCE_DIR (put there by hand once no suite carries them) are
+# Unpacks the pinned Debian source packages (scripts/sources.sha256). Their files
+# are kept in the source tree (scripts/sources/), so a set-up needs no archive that
+# still carries them; only a file missing there is fetched, with a private apt
+# state, so the machine's own apt configuration stays as it is. The mirror is the
+# one this machine already uses for Debian's main archive; each version is looked
+# for in every suite that may still carry it. Every file is checked against its
+# pinned SHA-256 before anything is unpacked; files already in SOURCE_DIR are
 # checked the same way and not fetched again.
 # Usage: debian-source.sh APT_STATE_DIR SOURCE_DIR PACKAGE...
 set -eu
@@ -13,6 +14,7 @@ APTDIR=$1
 SRCDIR=$2
 shift 2
 PINS="$(cd "$(dirname "$0")" && pwd)/sources.sha256"
+KEPT="$(cd "$(dirname "$0")" && pwd)/sources"
 SUITES="unstable forky trixie"
 
 # The pinned files of a package: "SHA-256  name" lines
@@ -74,12 +76,15 @@ for package in "$@"; do
     version=${dsc#"${package}"_}
     version=${version%.dsc}
     files=$(echo "$pins" | awk '{ printf "%s%s", sep, $2; sep = " " }')
+    for name in $files; do
+        [ -f "$name" ] || [ ! -f "$KEPT/$name" ] || cp "$KEPT/$name" .
+    done
     missing=$(echo "$pins" | while read -r _ name; do [ -f "$name" ] || echo "$name"; done)
     if [ -n "$missing" ]; then
         update
     fi
     if [ -n "$missing" ] && ! private_apt -q --download-only source "$package=$version" >fetch.log 2>&1; then
-        echo "debian-source: $package $version is in none of the suites $SUITES on this machine's mirror (apt's answer is in $SRCDIR/fetch.log): put $files into $SRCDIR, where they are checked against $PINS, or move the pin to a version the mirror carries" >&2
+        echo "debian-source: $package $version is in none of the suites $SUITES on this machine's mirror (apt's answer is in $SRCDIR/fetch.log): put $files into $KEPT, where they are checked against $PINS, or move the pin to a version the mirror carries" >&2
         exit 1
     fi
     bad=$(echo "$pins" | sha256sum -c 2>/dev/null | sed -n 's/: FAILED.*$//p' | tr '\n' ' ')
