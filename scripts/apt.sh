@@ -1,11 +1,22 @@
 # shellcheck shell=sh
-# Debian packages for the set-up scripts (bootstrap.sh, web.sh), which source
-# this file after setting ROOT to the source tree.
+# Debian packages and the mirror for the set-up scripts (bootstrap.sh, web.sh,
+# debian-source.sh, fresh-roots.sh), which source this file after setting ROOT to
+# the source tree.
 
 # The font packages the run-time tree copies its fonts from (cmake/fonts.cmake)
 font_packages()
 {
     sed -n 's/^ *"[^"|]*|[^"|]*|\([^"|]*\)"$/\1/p' "$ROOT/cmake/fonts.cmake"
+}
+
+# The mirror this machine uses for Debian's main archive, from its apt configuration
+mirror()
+{
+    {
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+            sed -n 's/^deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]].*/\3/p'
+        cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n'
+    } | grep -v -e security -e '^$' | grep '/debian/\?$' | head -n 1
 }
 
 # Installs those of the packages that are not installed yet, saying which on a

@@ -15,21 +15,14 @@ SRCDIR=$2
 shift 2
 PINS="$(cd "$(dirname "$0")" && pwd)/sources.sha256"
 KEPT="$(cd "$(dirname "$0")" && pwd)/sources"
+# shellcheck source=scripts/apt.sh
+. "$(dirname "$0")/apt.sh"
 SUITES="unstable forky trixie"
 
 # The pinned files of a package: "SHA-256  name" lines
 pinned()
 {
     grep -v '^#' "$PINS" | awk -v prefix="$1_" 'index($2, prefix) == 1'
-}
-
-mirror()
-{
-    {
-        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-            sed -n 's/^deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]].*/\3/p'
-        cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n'
-    } | grep -v -e security -e '^$' | grep '/debian/\?$' | head -n 1
 }
 
 # apt-get with the private state. The pinned checksums vouch for every file, so a
