@@ -45,8 +45,11 @@ for release in $releases; do
     rm -rf "$target"
     debootstrap --variant=minbase --include=g++,cmake,git,make,ca-certificates \
         "$release" "$target" "$url" >"$WORK/$release-debootstrap.log" 2>&1
-    # This machine's apt settings (proxies, retries) and the certificates it trusts
-    cp -r /etc/apt/apt.conf.d/. "$target/etc/apt/apt.conf.d/"
+    # This machine's own apt settings (proxies, retries; not the packages' files,
+    # which each release brings) and the certificates it trusts
+    for conf in /etc/apt/apt.conf.d/*; do
+        dpkg -S "$conf" >/dev/null 2>&1 || cp "$conf" "$target/etc/apt/apt.conf.d/"
+    done
     cp -r /usr/local/share/ca-certificates/. "$target/usr/local/share/ca-certificates/" 2>/dev/null || true
     cp /etc/resolv.conf "$target/etc/resolv.conf"
     chroot "$target" update-ca-certificates >/dev/null
