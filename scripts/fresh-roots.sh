@@ -5,8 +5,9 @@
 # into it, and runs there the README's play command twice (the second must install
 # nothing; without a display the game ends with "cannot open a window") and then
 # .ci/run. Prints, for each release, the packages each step installed, its time
-# and the test summary; the logs stay in WORK_DIR/RELEASE/. Needs root (debootstrap,
-# chroot) and a few GiB of disk a release; each run starts from a new root.
+# and the test summary; the root is WORK_DIR/RELEASE and its logs WORK_DIR/RELEASE-*.log.
+# Needs root (debootstrap, chroot) and a few GiB of disk a release; each run starts
+# from a new root.
 # Usage: scripts/fresh-roots.sh WORK_DIR [RELEASE...]   (default: bookworm trixie)
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,8 +35,10 @@ in_root()
     start=$(date +%s)
     before=$(chroot "$target" dpkg-query -W -f='.\n' | wc -l)
     status=0
+    # A clean environment, as a new user's; Node trusts the root's certificates too
     chroot "$target" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt CI=true sh -c "cd /root/halvora && $*" </dev/null >"$log" 2>&1 || status=$?
+        NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt CI=true \
+        sh -c "cd /root/halvora && $*" </dev/null >"$log" 2>&1 || status=$?
     after=$(chroot "$target" dpkg-query -W -f='.\n' | wc -l)
     echo "$release: $* exited $status in $(($(date +%s) - start)) s, $((after - before)) packages installed"
 }

@@ -16,7 +16,7 @@ if [ -f "$STAMP" ]; then
     exit 0
 fi
 
-# The pinned sources, fetched with a private apt state from the machine's own mirror
+# The pinned sources, from the tree's kept copies (a missing file from the mirror)
 rm -rf "$DEPS/build"
 rm -f "$PREFIX"/.halvora-*
 "$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3 raylib libsdl2
