@@ -16,3 +16,24 @@ if(moved STREQUAL text)
     message(FATAL_ERROR "no Exec line naming the launcher in ${entry}")
 endif()
 file(WRITE "${entry}" "${moved}")
+
+# Debian's games use the fonts of Debian's font packages in place: each font of
+# the tree becomes a relative link to its package's file (the package depends on
+# them all), and the copies of the packages' copyright files go, as each font
+# package brings its own.
+if(NOT CPACK_HALVORA_FONTS OR NOT CPACK_HALVORA_FONT_DIR OR NOT CPACK_HALVORA_FONT_DOC_DIR)
+    message(FATAL_ERROR "no fonts in the CPack configuration: configure the build again")
+endif()
+foreach(entry IN LISTS CPACK_HALVORA_FONTS)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 gameName)
+    list(GET fields 1 fontFile)
+    set(copy "${usrDir}/${CPACK_HALVORA_FONT_DIR}/${gameName}")
+    if(NOT EXISTS "${copy}")
+        message(FATAL_ERROR "no font ${copy}")
+    endif()
+    file(RELATIVE_PATH link "${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_HALVORA_FONT_DIR}" "${fontFile}")
+    file(REMOVE "${copy}")
+    file(CREATE_LINK "${link}" "${copy}" SYMBOLIC)
+endforeach()
+file(REMOVE_RECURSE "${usrDir}/${CPACK_HALVORA_FONT_DOC_DIR}")

@@ -69,12 +69,13 @@ Maintainer|^.+ <.+@.+>$
 Depends|libc6 \(>= [0-9.]+\)
 Depends|libx11-6
 Description|^small side-view platform game
+Homepage|^https://[a-z.]+/$
 FIELDS
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 4 ] || e2e_fail "the description has no long part"
 dpkg-deb -f "$deb" Depends | grep -q -i -e raylib -e glfw && e2e_fail "the package depends on raylib or GLFW"
 
 # The file list: everything under /usr, the launcher in /usr/games, and these files
-dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$E2E_WORK/files"
+dpkg-deb -c "$deb" | sed 's/ -> .*//' | awk '{ print $NF }' | sed 's|^\./|/|' >"$E2E_WORK/files"
 dpkg-deb -c "$deb" | awk '/^-/ { print $NF }' | sed 's|^\./|/|' >"$E2E_WORK/regular"
 grep -v -E '^/usr/' "$E2E_WORK/files" | grep -v -x / && e2e_fail "files outside /usr"
 grep -E '^/usr/(bin|local)/' "$E2E_WORK/files" && e2e_fail "files in /usr/bin or /usr/local"
@@ -102,6 +103,14 @@ apt_get install "$deb" >"$E2E_WORK/apt.log" 2>&1 || e2e_fail "apt-get install: $
 dpkg-query -W -f='${Status}\n' halvora | grep -q 'install ok installed' || e2e_fail "halvora is not installed"
 grep -q -x 'Exec=/usr/games/halvora' /usr/share/applications/halvora.desktop ||
     e2e_fail "the desktop entry does not start /usr/games/halvora: $(grep Exec /usr/share/applications/halvora.desktop)"
+
+# The fonts are Debian's font packages' own files, and the package depends on each
+for font in /usr/share/halvora/fondid/*.TTF; do
+    [ -L "$font" ] || e2e_fail "$font is a copy, not a link to a font package's file"
+    owner=$(dpkg -S "$(readlink -e "$font")" 2>/dev/null | cut -d: -f1) || e2e_fail "$font leads to no package's file"
+    dpkg-deb -f "$deb" Depends | grep -q -E "(^|, )$owner(,|\$)" || e2e_fail "the package does not depend on $owner, which has $font"
+done
+[ -e /usr/share/doc/halvora/fonts ] && e2e_fail "the package carries copies of the font packages' copyright files"
 
 # A player's PATH on Debian, which has the games in it
 INSTALL_WM_CLASS=$(install_wm_class /usr/share/applications/halvora.desktop)

@@ -29,7 +29,7 @@ while IFS='|' read -r name command; do
     fi
 done <<'VALIDATORS'
 desktop entry|desktop-file-validate applications/halvora.desktop
-metainfo|appstreamcli validate metainfo/*.metainfo.xml
+metainfo|appstreamcli validate --no-net metainfo/*.metainfo.xml
 man page|man --warnings -E UTF-8 -l man/man6/halvora.6.gz >/dev/null
 VALIDATORS
 
@@ -44,10 +44,14 @@ for needed in '<release version="0.0.1"' '<content_rating type="oars-1.1">' '<su
     '<p xml:lang="et">' '<launchable type="desktop-id">halvora.desktop</launchable>'; do
     case "$metainfo" in *"$needed"*) ;; *) fail "the metainfo lacks $needed" ;; esac
 done
-# No placeholder for a software centre to show: no example domain, and no
-# address at all, as the game has no home page or screenshots on the web
-echo "$metainfo" | grep -i -E -e 'example\.(org|com|net)|\.example\b' -e '://' &&
-    fail "the metainfo names a placeholder or an address"
+# No placeholder for a software centre to show: no example domain, and no address
+# but the home page the build was given (under a name no one else can own, and so
+# not reachable: the validators look at addresses offline, as lintian does)
+homepage=$(sed -n 's/^HALVORA_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
+echo "$metainfo" | grep -i -E 'example\.(org|com|net)|\.example\b' && fail "the metainfo names a placeholder"
+case "$metainfo" in *"<url type=\"homepage\">$homepage</url>"*) ;; *) fail "the metainfo's home page is not '$homepage'" ;; esac
+addresses=$(echo "$metainfo" | grep -o -E '[a-z]+://[^<" ]*' | sort -u)
+[ "$addresses" = "$homepage" ] || fail "the metainfo names addresses other than the home page: $addresses"
 
 # The man page: its sections, real paths under FILES, and every row of the
 # README's controls table under KEYS.

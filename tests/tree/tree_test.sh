@@ -1,8 +1,9 @@
 #!/bin/sh
 # The run-time tree travels whole: every file of the desktop's stage but the game
 # itself is among the page's preloaded files (the list in halvora.js), or in the
-# .deb that cpack makes from the build tree, where the fonts' licences join the
-# package's documentation and the rest is the game's data directory.
+# .deb that cpack makes from the build tree, in the game's data directory; there
+# the fonts are links to Debian's font packages' files, which bring their own
+# licences.
 # Usage: tree_test.sh STAGE GAME page PAGE_DIR
 #        tree_test.sh STAGE GAME deb BUILD_DIR
 set -eu
@@ -34,8 +35,9 @@ page)
 deb)
     (cd "$where" && cpack -B "$work/cpack") >"$work/cpack.log" 2>&1 || fail "cpack: $(tail -5 "$work/cpack.log")"
     deb=$(ls "$work"/cpack/*.deb)
-    dpkg-deb -c "$deb" | awk '/^-/ { print $NF }' |
-        sed -n 's|^\./usr/share/doc/halvora/fonts/|fondid/LICENSES/|p; s|^\./usr/share/halvora/||p' | sort >"$work/other"
+    dpkg-deb -c "$deb" | sed 's/ -> .*//' | awk '/^[-l]/ { print $NF }' | sed -n 's|^\./usr/share/halvora/||p' | sort >"$work/other"
+    grep -v '^fondid/LICENSES/' "$work/stage" >"$work/kept" || true
+    mv "$work/kept" "$work/stage"
     ;;
 *)
     fail "unknown kind $kind"
