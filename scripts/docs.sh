@@ -1,7 +1,8 @@
 #!/bin/sh
 # Refreshes what the docs show from the last test run (scripts/test.sh): the
 # pictures in docs/screenshots from build/screenshots, and the table of the
-# browser page's sizes in docs/browser.md from build-web/sizes.md. Names given
+# browser page's sizes in docs/browser.md from build-web/sizes.md, and
+# docs/made-with.txt: the docs become this machine's. Names given
 # as arguments (e.g. web-menu) are added to docs/screenshots as well.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,7 @@ for name in "$@"; do
 done
 # Each picture that the check finds different (a shot taken during play stays
 # while it is within the check's bounds, so a refresh does not churn)
-bash "$ROOT/tests/docs/current.sh" --refresh "$ROOT" "$SHOTS" "$SIZES"
+bash "$ROOT/tests/docs/current.sh" --refresh "$ROOT" "$SHOTS" "$SIZES" "$ROOT/build/stage"
 
 # Each row of the page's table whose file the build measured, replaced by the build's row
 awk -v sizes="$SIZES" '

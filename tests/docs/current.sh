@@ -6,7 +6,14 @@
 # with --refresh, this copies each picture that fails the check over the docs'
 # one. A picture whose scenario failed is neither compared nor copied. Every
 # page, picture and heading that the README and docs/ link to must exist.
-# Usage: current.sh [--refresh] SOURCE_DIR SHOT_DIR SIZES_FILE
+#
+# The pictures and sizes are one release's: docs/made-with.txt names the fonts
+# they were drawn with and the emscripten that built the page. On a machine whose
+# fonts differ (another Debian release ships newer ones) a still picture is held
+# to the same layout within a bound instead of exactly, and with another
+# emscripten only the table's rows are checked, not their numbers. A refresh makes
+# the docs this machine's, and writes made-with.txt.
+# Usage: current.sh [--refresh] SOURCE_DIR SHOT_DIR SIZES_FILE STAGE_DIR
 set -eu
 refresh=
 if [ "$1" = --refresh ]; then
@@ -16,6 +23,8 @@ fi
 source=$1
 shots=$2
 sizes=$3
+stage=$4
+madeWith=$source/docs/made-with.txt
 # The page that shows the sizes; scripts/docs.sh writes the same page
 sizesPage=docs/browser.md
 failures=0
@@ -36,6 +45,12 @@ differs()
     fi
 }
 
+# Where the fonts are not the docs' ones: the share of a still picture's pixels
+# that may differ, in ten thousandths. Debian 13's newer Andika and Lato change at
+# most 208 of 921,600 (0.023 %); a button or a line of text moved, or drawn in
+# another colour, changes more.
+LAYOUT_SHARE_PER_10000=5
+
 # How each picture is held to the fresh one. exact: a still screen, drawn the
 # same every run; at most a 1 % difference of colour in any pixel. moving: taken
 # during play, where the time shown and where the player stands differ from run
@@ -49,6 +64,24 @@ kind()
     *) echo exact ;;
     esac
 }
+
+# What this machine draws and builds with, as made-with.txt says it
+fonts()
+{
+    (cd "$stage/fondid" && sha256sum -- *.TTF) | awk '{ print "font " $2 " " $1 }'
+}
+emscripten()
+{
+    emcc --version 2>/dev/null | sed -n '1s/^emcc .*) \([0-9][0-9.]*\) .*/emscripten \1/p'
+}
+[ -n "$(fonts)" ] || fail "no fonts in $stage/fondid"
+sameFonts=yes
+sameEmscripten=yes
+if [ -z "$refresh" ]; then
+    [ "$(fonts)" = "$(grep '^font ' "$madeWith")" ] || sameFonts=
+    [ "$(emscripten)" = "$(grep '^emscripten ' "$madeWith")" ] || sameEmscripten=
+    [ -n "$sameFonts" ] || echo "this machine's fonts are not those the pictures were drawn with: a still picture may differ in at most $LAYOUT_SHARE_PER_10000 of 10,000 pixels"
+fi
 
 for doc in "$source"/docs/screenshots/*.png; do
     name=$(basename "$doc")
@@ -74,7 +107,14 @@ for doc in "$source"/docs/screenshots/*.png; do
     differing=$(compare -metric AE -fuzz 1% "$doc" "$shot" null: 2>&1 || true)
     case "$how" in
     exact)
-        [ "$differing" = 0 ] || differs "$differing pixels differ from the tests' picture"
+        if [ -n "$sameFonts" ]; then
+            [ "$differing" = 0 ] || differs "$differing pixels differ from the tests' picture"
+        else
+            how=layout
+            pixels=$(( ${docSize%x*} * ${docSize#*x} ))
+            [ "$((differing * 10000))" -le "$((pixels * LAYOUT_SHARE_PER_10000))" ] ||
+                differs "$differing of $pixels pixels differ from the tests' picture (other fonts may move $LAYOUT_SHARE_PER_10000 in 10,000)"
+        fi
         ;;
     moving)
         pixels=$(( ${docSize%x*} * ${docSize#*x} ))
@@ -85,12 +125,20 @@ for doc in "$source"/docs/screenshots/*.png; do
     echo "$name: $how, $differing pixels differ"
 done
 
-# The rows for the page's files, as the browser build printed them
+# The rows for the page's files, as the browser build printed them: the numbers
+# when the page is built by the docs' emscripten, else only that each is there
 number()
 {
     echo "$1" | tr -d ', '
 }
 if [ -n "$refresh" ]; then
+    {
+        echo "# What the pictures in docs/screenshots were drawn with and the page whose sizes"
+        echo "# docs/browser.md shows was built by (scripts/docs.sh writes this file)"
+        echo "release $(. /etc/os-release && echo "$PRETTY_NAME")"
+        fonts
+        emscripten
+    } >"$madeWith"
     exit "$failures"
 elif [ ! -f "$sizes" ]; then
     fail "no $sizes: the browser build (scripts/web.sh) prints the sizes"
@@ -101,13 +149,21 @@ else
     while IFS='|' read -r _ label bytes gzipped _; do
         row=$(grep -F -- "|$label|" "$source/$sizesPage" | head -n 1)
         IFS='|' read -r _ _ rowBytes rowGzipped _ <<<"$row"
-        if [ -z "$row" ] || [ "$(number "$bytes")" != "$(number "$rowBytes")" ] ||
+        if [ -z "$row" ]; then
+            fail "$sizesPage has no row for$label"
+        elif [ -n "$sameEmscripten" ] && { [ "$(number "$bytes")" != "$(number "$rowBytes")" ] ||
             [ "$(number "$gzipped")" -gt "$(($(number "$rowGzipped") + 16))" ] ||
-            [ "$(number "$gzipped")" -lt "$(($(number "$rowGzipped") - 16))" ]; then
+            [ "$(number "$gzipped")" -lt "$(($(number "$rowGzipped") - 16))" ]; }; then
             fail "$sizesPage's row for$label is '$row', the build's '|$label|$bytes|$gzipped|'"
         fi
     done <"$sizes"
-    [ "$failures" != "$before" ] || echo "$sizesPage's sizes are the build's"
+    if [ "$failures" != "$before" ]; then
+        :
+    elif [ -n "$sameEmscripten" ]; then
+        echo "$sizesPage's sizes are the build's"
+    else
+        echo "$sizesPage has a row for each of the page's files; their sizes are those of $(grep '^emscripten ' "$madeWith"), this page's of $(emscripten): not compared"
+    fi
 fi
 
 # The links of the README and docs/: every page and picture they name exists, and
