@@ -21,7 +21,7 @@
 //----------------------------------------------------------------------------------
 struct KeyRow {
     const char *key;
-    int action;
+    TextId action;
     float offset; // Below the notice's line
 };
 

@@ -20,6 +20,9 @@ enum TextId {
     TEXT_AUTHOR_LINE,
     TEXT_EXIT_QUESTION,
     TEXT_LEVELS,
+    // Rows 5 to 12 name settings, a character choice and a cutscene this game does
+    // not have: the table keeps them in their places, no screen draws them, and
+    // their letters still count among those the fonts must hold
     TEXT_RESOLUTION,
     TEXT_SOUND_VOLUME,
     TEXT_SFX_VOLUME,
@@ -162,4 +165,4 @@ extern int menuGamepad;     // Gamepad index of the menu screens
 //----------------------------------------------------------------------------------
 // Module Functions Declaration
 //----------------------------------------------------------------------------------
-const char *UiText(int index);
+const char *UiText(TextId id);
