@@ -234,8 +234,8 @@ async function Desktop() {
 
     Step('zoomed to 125 %');
     // The browser's zoom: more device pixels to a CSS pixel, fewer CSS pixels in the
-    // viewport. Newer web runtimes then read the window's size again from the
-    // canvas's box; the game still draws 1280x720, and the page still shows it whole.
+    // viewport. emscripten's GLFW port (from 3.1.51) then reads the window's size
+    // again from the canvas's box; the game still draws 1280x720, shown whole.
     // The page hears of the change after the runtime, which listened first
     await page.evaluate(() => {
         window.halvoraZoom = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
