@@ -2,15 +2,15 @@
 # Builds raylib 6.0 for the web from Debian's source package, pinned in
 # scripts/sources.sha256, with emscripten into the cached prefix .deps/web/prefix.
 # The prefix is built again only when the pins, the GLFW compatibility files baked
-# into it or this recipe change. scripts/web.sh runs this once emscripten is
-# installed, with the NODE_PATH emcc needs.
+# into it, this recipe or emscripten's version change. scripts/web.sh runs this
+# once emscripten is installed, with the NODE_PATH emcc needs.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WEBDEPS="$ROOT/.deps/web"
 PREFIX="$WEBDEPS/prefix"
-STAMP="$PREFIX/.halvora-$(cat "$ROOT/scripts/sources.sha256" "$ROOT/web/glfw_compat.c" "$ROOT/web/glfw_compat.h" "$0" |
-    sha256sum | cut -c1-16)"
+STAMP="$PREFIX/.halvora-$({ cat "$ROOT/scripts/sources.sha256" "$ROOT/web/glfw_compat.c" "$ROOT/web/glfw_compat.h" "$0"
+    emcc -dumpversion; } | sha256sum | cut -c1-16)"
 if [ -f "$STAMP" ]; then
     exit 0
 fi
@@ -19,16 +19,29 @@ fi
 raysrc=$(ls -d "$WEBDEPS"/src/raylib-*/)
 rm -rf "$WEBDEPS/build" "$PREFIX"
 
-# emscripten's GLFW port is 3.2: two 3.3 functions that raylib calls are
-# declared by a force-included header and defined as no-ops in the library.
-# Screen capture stays off as on the desktop.
+# raylib calls two GLFW 3.3 functions that older GLFW ports of emscripten lack
+# (Debian 12's 3.1.6 has GLFW 3.2; the port has them since 3.1.51). There a
+# force-included header declares them and the library gets no-ops; a port that
+# has them keeps its own. A program that calls both links only with such a port.
+mkdir -p "$WEBDEPS/build/probe"
+printf '%s\n' '#include <GLFW/glfw3.h>' 'int main(void) {' '    glfwSetWindowAttrib(0, 0, 0);' \
+    '    return glfwSetWindowContentScaleCallback(0, 0) != 0;' '}' >"$WEBDEPS/build/probe/glfw.c"
+compat=yes
+if emcc -sUSE_GLFW=3 -include "$ROOT/web/glfw_compat.h" "$WEBDEPS/build/probe/glfw.c" \
+    -o "$WEBDEPS/build/probe/glfw.js" >/dev/null 2>&1; then
+    compat=
+fi
+# Screen capture stays off as on the desktop
 emcmake cmake -S "$raysrc" -B "$WEBDEPS/build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DPLATFORM=Web -DBUILD_EXAMPLES=OFF -DCUSTOMIZE_BUILD=OFF \
-    -DCMAKE_C_FLAGS="-include $ROOT/web/glfw_compat.h -DSUPPORT_SCREEN_CAPTURE=0"
+    -DCMAKE_C_FLAGS="${compat:+-include $ROOT/web/glfw_compat.h }-DSUPPORT_SCREEN_CAPTURE=0"
 cmake --build "$WEBDEPS/build" -j "$(nproc)"
 cmake --install "$WEBDEPS/build"
-emcc -O2 -c "$ROOT/web/glfw_compat.c" -o "$WEBDEPS/build/glfw_compat.o"
-emar rs "$PREFIX/lib/libraylib.a" "$WEBDEPS/build/glfw_compat.o"
+if [ -n "$compat" ]; then
+    emcc -O2 -c "$ROOT/web/glfw_compat.c" -o "$WEBDEPS/build/glfw_compat.o"
+    emar rs "$PREFIX/lib/libraylib.a" "$WEBDEPS/build/glfw_compat.o"
+    echo "web: emscripten's GLFW port lacks two GLFW 3.3 functions; no-ops from web/glfw_compat.c"
+fi
 
 touch "$STAMP"
 echo "web: raylib for the web is in $PREFIX"

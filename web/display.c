@@ -5,9 +5,10 @@
  *   The game enters fullscreen by giving the window the monitor's size and then
  *   toggling, and leaves it by toggling and giving the window 1280 x 720 back. In a
  *   page, raylib's web calls for this each ask the browser for fullscreen on their
- *   own (GLFW's port whenever a size equals the screen's, raylib's toggle 100 ms
- *   later, when the browser no longer counts the key press as the reason), and
- *   neither hears of a refusal or of the browser leaving on its own Escape.
+ *   own (GLFW's port up to emscripten 3.1.48 whenever a size equals the screen's,
+ *   raylib's toggle 100 ms later, when the browser no longer counts the key press
+ *   as the reason), and neither hears of a refusal or of the browser leaving on
+ *   its own Escape.
  *
  *   Here the three calls are taken over through --wrap (src/main/page_calls.h): a
  *   size only resizes the canvas (on a touch screen not even that: the picture

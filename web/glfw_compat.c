@@ -1,6 +1,6 @@
 /*******************************************************************************************
  *
- *   Halvora web build - no-op GLFW 3.3 functions for emscripten's GLFW 3.2 port
+ *   Halvora web build - no-op GLFW 3.3 functions for an older emscripten's GLFW 3.2 port
  *
  ********************************************************************************************/
 

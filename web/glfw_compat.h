@@ -1,11 +1,13 @@
 /*******************************************************************************************
  *
- *   Halvora web build - GLFW 3.3 declarations for emscripten's GLFW 3.2 port
+ *   Halvora web build - GLFW 3.3 declarations for an older emscripten's GLFW 3.2 port
  *
- *   Force-included into every raylib source of the web library. raylib's web
- *   platform calls two GLFW 3.3 functions that the port lacks; glfw_compat.c
+ *   raylib's web platform calls two GLFW 3.3 functions that emscripten's GLFW
+ *   port lacks before 3.1.51 (Debian 12 has 3.1.6). With such a port this header is
+ *   force-included into every raylib source of the web library and glfw_compat.c
  *   defines them as no-ops, which is all a canvas needs: it is never resized by the
- *   window system and has no content scale of its own.
+ *   window system and has no content scale of its own. scripts/raylib-web.sh
+ *   finds out which port it has.
  *
  ********************************************************************************************/
 

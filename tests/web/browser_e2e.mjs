@@ -8,9 +8,9 @@
 // canvas is in view before Play, after Play and after fullscreen and back, and the
 // game's keys do not scroll the page. 1920x969: English chosen, a game started
 // with a click where Start Game is drawn; then, as a case of its own, the window
-// shrinks to 1366x657 and the page follows. 1366x657: a refused fullscreen leaves
-// it all as it was; a game started with a click, walked into the flag to stage
-// two, Escape to the menu, and J to leave.
+// shrinks to 1366x657 and the page follows, and the page is zoomed to 125 %.
+// 1366x657: a refused fullscreen leaves it all as it was; a game started with a
+// click, walked into the flag to stage two, Escape to the menu, and J to leave.
 //
 // fullscreen (a headful Chromium on its own Xvfb screen with openbox, which holds
 // the browser's fullscreen; without a window manager Chromium leaves it again):
@@ -231,6 +231,21 @@ async function Desktop() {
     await page.setViewport({ width: 1366, height: 657 });
     await ExpectWholeCanvas(page, 'shrunk to 1366x657', [1280, 720]);
     await ExpectStartGameShown(page, shotDir, 'web-page-shrunk');
+
+    Step('zoomed to 125 %');
+    // The browser's zoom: more device pixels to a CSS pixel, fewer CSS pixels in the
+    // viewport. emscripten's GLFW port (from 3.1.51) then reads the window's size
+    // again from the canvas's box; the game still draws 1280x720, shown whole.
+    // The page hears of the change after the runtime, which listened first
+    await page.evaluate(() => {
+        window.halvoraZoom = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
+        window.halvoraZoom.addEventListener('change', () => { window.halvoraZoomed = true; });
+    });
+    await page.setViewport({ width: 1093, height: 526, deviceScaleFactor: 1.25 });
+    await page.waitForFunction(() => window.halvoraZoomed === true, { timeout: 20000 });
+    await Frames(page, 2);
+    await ExpectWholeCanvas(page, 'zoomed to 125 %', [1280, 720]);
+    await WaitFor('web-zoomed', MenuCheck('web-zoomed'), 20);
     await page.close();
 }
 
