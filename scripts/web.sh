@@ -17,6 +17,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils make cmake
 emscripten node-acorn chromium openbox xvfb x11-utils xdotool
+fonttools brotli
 "
 # npm comes with the machine's own Node; Debian's npm only where there is none
 npm=
