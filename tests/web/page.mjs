@@ -135,6 +135,21 @@ export async function OpenPage(browser, server, viewport, failures, prepare = nu
     page.on('request', (request) => {
         if (!request.url().startsWith(server.origin + '/')) failures.push(`request outside the local server: ${request.url()}`);
     });
+    await WatchFrames(page);
+    await page.goto(`${server.origin}/halvora.html`, { waitUntil: 'load' });
+    if ((await page.title()) !== 'Halvora') fail(`page title "${await page.title()}"`);
+    await page.waitForSelector('#start:not([disabled])', { timeout: 60000 });
+    return page;
+}
+
+// ---------------------------------------------------------------------------
+// The game's picture and its frames
+// ---------------------------------------------------------------------------
+
+// Counts every frame the game draws (each clears the canvas once) and keeps each
+// readable after it is shown, from before the page's first script; neither
+// changes what is drawn
+export async function WatchFrames(page) {
     await page.evaluateOnNewDocument(() => {
         window.halvoraFrames = { count: 0, first: 0 };
         const getContext = HTMLCanvasElement.prototype.getContext;
@@ -148,15 +163,7 @@ export async function OpenPage(browser, server, viewport, failures, prepare = nu
             return clear.call(this, mask);
         };
     });
-    await page.goto(`${server.origin}/halvora.html`, { waitUntil: 'load' });
-    if ((await page.title()) !== 'Halvora') fail(`page title "${await page.title()}"`);
-    await page.waitForSelector('#start:not([disabled])', { timeout: 60000 });
-    return page;
 }
-
-// ---------------------------------------------------------------------------
-// The game's picture and its frames
-// ---------------------------------------------------------------------------
 
 // The canvas's last presented frame, read from the page while the game waits for
 // its next frame (Chromium's own screenshots wait on its compositor, which falls
