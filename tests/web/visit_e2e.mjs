@@ -60,11 +60,11 @@ async function Play() {
     }, 60);
 }
 
-// A page opened fresh in a browser context of its own (its own HTTP cache and
-// service workers), watched from before its first script: the download's
-// progress as shown, and when Play came
-async function Visit(viewport, prepare = null) {
-    page = await (await browser.createBrowserContext()).newPage();
+// A page opened fresh (in a context of its own, its own HTTP cache and service
+// workers, when given one; Chromium installs nothing from such a context), watched
+// from before its first script: the download's progress as shown, and when Play came
+async function Visit(viewport, prepare = null, context = browser.defaultBrowserContext()) {
+    page = await context.newPage();
     await page.setViewport(viewport);
     if (prepare) await prepare(page);
     page.on('pageerror', (error) => page.errors.push(error.message));
@@ -94,7 +94,7 @@ async function FirstVisit() {
                 { offline: false, latency: 150, downloadThroughput: rate * 1000, uploadThroughput: rate * 1000 });
             page.bytes = 0;
             cdp.on('Network.loadingFinished', (event) => { if (!page.playSeen) page.bytes += event.encodedDataLength; });
-        });
+        }, await browser.createBrowserContext());
         await UntilCover('Play', () => window.halvoraVisit.play > 0, 120);
         page.playSeen = true;
         const seen = await page.evaluate(() => window.halvoraVisit);
