@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the browser version into build-web/page/: halvora.html, its .js, its .wasm
-# and the asset tree preloaded as halvora.data. Installs the web tools first:
-# Debian's emscripten, chromium and node-acorn; openbox, Xvfb, xprop and xdotool
+# and the asset tree preloaded as halvora.data, the music beside it, the manifest,
+# the service worker and compressed copies. Installs the web tools first:
+# Debian's emscripten, chromium and node-acorn; fonttools (pyftsubset cuts the
+# page's fonts) and brotli; openbox, Xvfb, xprop and xdotool
 # for the fullscreen test, which needs a headful Chromium under a window manager;
 # and puppeteer-core for the browser tests from npm through its lock file (it
 # drives Debian's Chromium and downloads no browser), again only when the lock
@@ -17,6 +19,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils make cmake
 emscripten node-acorn chromium openbox xvfb x11-utils xdotool
+fonttools brotli
 "
 # npm comes with the machine's own Node; Debian's npm only where there is none
 npm=

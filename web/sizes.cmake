@@ -13,7 +13,7 @@ endfunction()
 
 set(rows "")
 foreach(entry "halvora.wasm|`halvora.wasm`" "halvora.js|`halvora.js`"
-    "halvora.data|`halvora.data` (pictures, music, sounds, fonts)" "halvora.html|`halvora.html`")
+    "halvora.data|`halvora.data` (pictures, sounds and fonts, the music beside it)" "halvora.html|`halvora.html`")
     string(REPLACE "|" ";" entry "${entry}")
     list(GET entry 0 name)
     list(GET entry 1 label)

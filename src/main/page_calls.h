@@ -6,8 +6,8 @@
  *   when it links the page (-Wl,--wrap: a call to EndDrawing reaches
  *   __wrap_EndDrawing, which reaches raylib's own through __real_EndDrawing). The
  *   desktop build and the tests call raylib's own. web/CMakeLists.txt makes the
- *   link options from this list, and web/frame_yield.c and web/display.c define
- *   the calls.
+ *   link options from this list, and web/frame_yield.c, web/display.c, web/taps.c,
+ *   web/turned.c and web/late_files.c define the calls.
  *
  ********************************************************************************************/
 
@@ -16,8 +16,23 @@
 #include <raylib.h>
 
 // EndDrawing, then the browser's turn to draw the canvas and deliver input, where the
-// desktop polls its events
+// desktop polls its events, until the display's next refresh
 void __wrap_EndDrawing(void);
+// No frame cap of raylib's own: the display's refresh paces the frames
+void __wrap_SetTargetFPS(int fps);
+// raylib's clock without the time a game was held while the phone was upright
+double __wrap_GetTime(void);
+// A finger's tap on the picture as a click, on the target it lands on or the nearest
+// one within a fingertip's reach; a gesture of more fingers is none
+bool __wrap_IsMouseButtonPressed(int button);
+bool __wrap_CheckCollisionPointRec(Vector2 point, Rectangle rec);
+// A game pauses when the phone is turned upright (its pause button answers pressed
+// once), and its frames wait while it is upright and paused
+bool __wrap_IsGamepadButtonPressed(int gamepad, int button);
+void __wrap_PauseMusicStream(Music music);
+// A file the page fetches after its start (the music) is waited for when the game
+// first reads it
+unsigned char *__wrap_LoadFileData(const char *fileName, int *dataSize);
 // True when Escape is pressed: a page has no close control and raylib's web answer is
 // always false, so Escape, raylib's exit key, still asks to close as on the desktop
 bool __wrap_WindowShouldClose(void);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The run-time tree travels whole: every file of the desktop's stage but the game
-# itself is among the page's preloaded files (the list in halvora.js), or in the
+# itself is among the page's preloaded files (the list in halvora.js) or its music
+# beside it, or in the
 # .deb that cpack makes from the build tree, in the game's data directory; there
 # the fonts are links to Debian's font packages' files, which bring their own
 # licences.
@@ -30,7 +31,11 @@ case "$kind" in
 page)
     # emscripten 3.1.6 quotes the key, as JSON does ("filename":"/pilt/…"); 3.1.69
     # writes it as a script's object key (filename:"/pilt/…")
-    grep -o '"\?filename"\?: *"[^"]*"' "$where/halvora.js" | sed 's|^"\?filename"\?: *"/||; s|"$||' | sort >"$work/other"
+    # and the music, which the page fetches beside it once the game can start
+    {
+        grep -o '"\?filename"\?: *"[^"]*"' "$where/halvora.js" | sed 's|^"\?filename"\?: *"/||; s|"$||'
+        (cd "$where" && find muusika -type f)
+    } | sort >"$work/other"
     ;;
 deb)
     (cd "$where" && cpack -B "$work/cpack") >"$work/cpack.log" 2>&1 || fail "cpack: $(tail -5 "$work/cpack.log")"

@@ -2,7 +2,8 @@
 // watched through its canvas. Each test serves the page on 127.0.0.1 itself;
 // no request goes anywhere else.
 
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -39,17 +40,44 @@ export function ExpectPixel(shot, name, x, y, expected) {
 // ---------------------------------------------------------------------------
 // The local server: the page's files, and the list of what was asked for
 // ---------------------------------------------------------------------------
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const TYPES = {
+    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.mp3': 'audio/mpeg',
+};
 
+// As a host serves the page (docs/browser.md): a file's compressed copy beside it
+// where the browser takes that encoding, and every file checked with the server
+// at each use (no-cache, with its ETag), so a new version is never taken for the
+// old one. pageDir may change while it runs (a new version); a path in blocked is
+// answered with 404.
 export async function ServePage(pageDir) {
     const served = [];
+    const state = { pageDir, blocked: new Set() };
     const server = createServer((request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname));
-        const file = join(pageDir, path === '/' ? 'halvora.html' : path);
+        const file = join(state.pageDir, path === '/' ? 'halvora.html' : path);
         served.push(path);
         try {
-            const body = readFileSync(file);
-            response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
+            if (state.blocked.has(path)) throw new Error('blocked');
+            let body = readFileSync(file);
+            const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+            const etag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+            headers.ETag = etag;
+            headers.Vary = 'Accept-Encoding';
+            if (request.headers['if-none-match'] === etag) {
+                response.writeHead(304, headers);
+                response.end();
+                return;
+            }
+            const accepted = String(request.headers['accept-encoding'] || '');
+            for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+                if (accepted.includes(encoding) && existsSync(file + suffix)) {
+                    body = readFileSync(file + suffix);
+                    headers['Content-Encoding'] = encoding;
+                    break;
+                }
+            }
+            response.writeHead(200, headers);
             response.end(body);
         } catch {
             response.writeHead(404);
@@ -57,7 +85,7 @@ export async function ServePage(pageDir) {
         }
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    return { origin: `http://127.0.0.1:${server.address().port}`, served, close: () => server.close() };
+    return { origin: `http://127.0.0.1:${server.address().port}`, served, state, close: () => server.close() };
 }
 
 // ---------------------------------------------------------------------------
@@ -107,6 +135,21 @@ export async function OpenPage(browser, server, viewport, failures, prepare = nu
     page.on('request', (request) => {
         if (!request.url().startsWith(server.origin + '/')) failures.push(`request outside the local server: ${request.url()}`);
     });
+    await WatchFrames(page);
+    await page.goto(`${server.origin}/halvora.html`, { waitUntil: 'load' });
+    if ((await page.title()) !== 'Halvora') fail(`page title "${await page.title()}"`);
+    await page.waitForSelector('#start:not([disabled])', { timeout: 60000 });
+    return page;
+}
+
+// ---------------------------------------------------------------------------
+// The game's picture and its frames
+// ---------------------------------------------------------------------------
+
+// Counts every frame the game draws (each clears the canvas once) and keeps each
+// readable after it is shown, from before the page's first script; neither
+// changes what is drawn
+export async function WatchFrames(page) {
     await page.evaluateOnNewDocument(() => {
         window.halvoraFrames = { count: 0, first: 0 };
         const getContext = HTMLCanvasElement.prototype.getContext;
@@ -120,15 +163,7 @@ export async function OpenPage(browser, server, viewport, failures, prepare = nu
             return clear.call(this, mask);
         };
     });
-    await page.goto(`${server.origin}/halvora.html`, { waitUntil: 'load' });
-    if ((await page.title()) !== 'Halvora') fail(`page title "${await page.title()}"`);
-    await page.waitForSelector('#start:not([disabled])', { timeout: 60000 });
-    return page;
 }
-
-// ---------------------------------------------------------------------------
-// The game's picture and its frames
-// ---------------------------------------------------------------------------
 
 // The canvas's last presented frame, read from the page while the game waits for
 // its next frame (Chromium's own screenshots wait on its compositor, which falls

@@ -5,6 +5,13 @@
 // label and left by a tap on Back, fullscreen and back, a game started by a tap on
 // Start Game, walked to stage two with a jump while walking, paused and resumed,
 // left with Esc, and the exit confirmation answered with X (stay) and A (leave).
+// Taps on the D-pad's up and down arms, from shorter than a frame to 19 frames,
+// each move the language highlight once; pinches of two fingers landing on
+// targets open nothing; a tap a fingertip's half width (20 CSS px) beside the help
+// icon, the Back button and the exit icon still hits it; the ? control lists what
+// each control does; two fingers on one arm walk on when one lifts; on a phone,
+// turning it upright mid-game pauses the game and holds its frames, and turned
+// back it stays paused until ❚❚.
 // Throughout, the whole canvas is in the viewport, the touch controls beside or
 // below it and never over it, and the page neither scrolls nor zooms. A phone held
 // upright is asked to turn, and is turned to play.
@@ -22,6 +29,7 @@ const [pageDir, shotDir, size] = process.argv.slice(2);
 const [WIDTH, HEIGHT] = size.split('x').map(Number);
 // A phone held upright (a tablet upright has room enough)
 const UPRIGHT = HEIGHT > WIDTH && WIDTH < 600;
+const PHONE = Math.min(WIDTH, HEIGHT) < 600;
 const Device = (width, height) => ({ width, height, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: width > height });
 
 mkdirSync(shotDir, { recursive: true });
@@ -77,6 +85,8 @@ async function Press(selector) {
 
 const RIGHT = '#dpad .right';
 const DOWN = '#dpad .down';
+const UP = '#dpad .up';
+const HELP = '#buttons .help';
 const A = '#buttons .a';
 const X = '#buttons .x';
 const PAUSE = '#buttons [data-pad="9"]';
@@ -85,11 +95,11 @@ const FULLSCREEN = '#buttons [data-key="Space"]';
 
 // The touch controls shown (or not) inside the viewport, clear of the canvas;
 // waits for the page to follow a change of the viewport
-async function ExpectControls(what, shown) {
+async function ExpectControls(what, shown, askedToTurn = UPRIGHT && !shown) {
     const end = Date.now() + 10000;
     for (;;) {
         try {
-            return await Controls(what, shown);
+            return await Controls(what, shown, askedToTurn);
         } catch (error) {
             if (Date.now() > end) throw error;
         }
@@ -97,7 +107,7 @@ async function ExpectControls(what, shown) {
     }
 }
 
-async function Controls(what, shown) {
+async function Controls(what, shown, askedToTurn) {
     const seen = await page.evaluate(() => {
         const box = (id) => {
             const rect = document.getElementById(id).getBoundingClientRect();
@@ -121,9 +131,44 @@ async function Controls(what, shown) {
         if (overlap(rect, seen.canvas)) fail(`${what}: the ${control} at ${rect} covers the canvas at ${seen.canvas}`);
     }
     const asked = seen.turn[2] > seen.turn[0];
-    if (asked !== (UPRIGHT && !shown)) fail(`${what}: the page ${asked ? 'asks' : 'does not ask'} to turn the phone`);
+    if (asked !== askedToTurn) fail(`${what}: the page ${asked ? 'asks' : 'does not ask'} to turn the phone`);
     if (!seen.note.startsWith('Touch')) fail(`${what}: the page says "${seen.note}"`);
 }
+
+// Counts, in the page, each frame whose picture shows the language highlight moved
+// since the frame before (read at the next frame's clear, which the drawn frame
+// is still under)
+async function WatchHighlight() {
+    await page.evaluate(() => {
+        const watch = window.halvoraHighlight = { moves: 0, last: null };
+        const pixel = new Uint8Array(4);
+        const clear = WebGLRenderingContext.prototype.clear;
+        WebGLRenderingContext.prototype.clear = function (mask) {
+            this.readPixels(545, this.drawingBufferHeight - 1 - 310, 1, 1, this.RGBA, this.UNSIGNED_BYTE, pixel);
+            const eesti = pixel[0] === 200;
+            if (watch.last !== null && eesti !== watch.last) watch.moves++;
+            watch.last = eesti;
+            return clear.call(this, mask);
+        };
+    });
+}
+const HighlightMoves = () => page.evaluate(() => window.halvoraHighlight.moves);
+
+// A finger on the point (x, y) of the game's picture until the handle ends it
+async function FingerOn(x, y) {
+    const [pageX, pageY] = await PagePoint(page, x, y);
+    return page.touchscreen.touchStart(pageX, pageY);
+}
+
+// A number of the page's own display refreshes
+const Refreshes = (n) => page.evaluate((n) => new Promise((resolve) => {
+    let seen = 0;
+    const next = () => (++seen >= n ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+}), n);
+
+// CSS pixels as the game's, at the scale the picture is shown
+const GamePixels = (css) => page.$eval('#canvas', (canvas, css) => (css * canvas.width) / canvas.getBoundingClientRect().width, css);
 
 const Highlight = (shot) => (shot.at(545, 310).join() === LIGHTGRAY.join() ? 'et' : shot.at(545, 370).join() === LIGHTGRAY.join() ? 'en' : 'none');
 
@@ -149,6 +194,20 @@ try {
         await ExpectControls('turned', true);
     }
 
+    Step('taps on the up and down arms');
+    // The language screen moves its highlight in every frame the pad's arm is down:
+    // a finger's tap, however long, is one move. An even count ends on Eesti.
+    await WatchHighlight();
+    for (const [arm, frames] of [[DOWN, 0], [UP, 1], [DOWN, 2], [UP, 4], [DOWN, 9], [UP, 19]]) {
+        const before = await HighlightMoves();
+        const finger = await Hold(arm);
+        if (frames > 0) await Frames(page, frames);
+        await finger.end();
+        await Frames(page, 4);
+        const moves = (await HighlightMoves()) - before;
+        if (moves !== 1) fail(`a tap of ${frames} frames on ${arm} moved the highlight ${moves} times`);
+    }
+
     Step('language by touch');
     // A short touch of the D-pad's down arm moves the highlight; A chooses on release
     await Press(DOWN);
@@ -164,6 +223,56 @@ try {
     const after = await page.evaluate(() => [window.halvoraFrames.count, performance.now()]);
     figures.menuFps = Math.round(((after[0] - before[0]) * 1000) / (after[1] - before[1]));
     await PageShot(page, shotDir, name('page-menu'));
+
+    Step('pinches are no click');
+    // Two fingers, one on Levels and one on Credits, lifted in either order or
+    // moved apart first: the menu stays
+    for (const how of ['first lifts first', 'second lifts first', 'spread']) {
+        const first = await FingerOn(650, 350);
+        await Frames(page, 1);
+        const second = await FingerOn(1150, 690);
+        await Frames(page, 2);
+        if (how === 'spread') {
+            for (const [finger, x, y] of [[first, 600, 380], [second, 1200, 700]]) await finger.move(...(await PagePoint(page, x, y)));
+            await Frames(page, 2);
+        }
+        const [lifted, last] = how === 'second lifts first' ? [second, first] : [first, second];
+        await lifted.end();
+        await Frames(page, 2);
+        await last.end();
+        await Frames(page, 6);
+        MenuCheck(name('pinched'))(await Picture('pinched'));
+    }
+
+    Step('the help icon, Back and the exit icon, a fingertip beside them');
+    // Each tap lands 20 CSS px outside the target, within a 44 px fingertip
+    const beside = await GamePixels(20);
+    await Tap(50 + beside, 25);
+    await WaitFor('help', () => (shot) => ExpectPixel(shot, name('help'), 80, 50, ORANGE));
+    await Tap(175, 115 + beside);
+    await WaitFor('menu-from-help', MenuCheck);
+    await Tap(1230 - beside, 35);
+    await WaitFor('confirm-by-tap', ConfirmCheck);
+    await Press(X);
+    await WaitFor('menu-after-confirm', MenuCheck);
+
+    Step('the ? control lists the controls');
+    await Press(HELP);
+    const list = await page.evaluate(() => {
+        const rect = document.getElementById('touch-help').getBoundingClientRect();
+        return { rect: [rect.left, rect.top, rect.right, rect.bottom], text: document.getElementById('touch-help').innerText,
+            view: [document.documentElement.clientWidth, window.innerHeight] };
+    });
+    if (list.rect[2] <= list.rect[0] || list.rect[0] < 0 || list.rect[1] < 0 || list.rect[2] > list.view[0] || list.rect[3] > list.view[1]) {
+        fail(`the list of controls shows at ${list.rect} in the ${list.view} viewport`);
+    }
+    for (const word of ['walk', 'jump', 'pause', 'fullscreen', 'exit question']) {
+        if (!list.text.includes(word)) fail(`the list of controls says nothing of "${word}"`);
+    }
+    await PageShot(page, shotDir, name('page-help'));
+    await Press('#screen');
+    await Until('the list closed', () => !document.documentElement.classList.contains('help'));
+    await WaitFor('menu-after-help', MenuCheck);
 
     Step('credits and back, by taps');
     await Tap(1080, 680);
@@ -218,6 +327,20 @@ try {
         fail(`the player did not walk on while jumping: x ${PlayerX(takeOff)} at A, ${PlayerX(jump)} in the air`);
     }
 
+    // Two fingers on the right arm: the first lifts and the other still walks
+    {
+        const first = await Hold(RIGHT);
+        const second = await Hold(RIGHT);
+        await Frames(page, 3);
+        await first.end();
+        await Frames(page, 2);
+        const from = PlayerX(await Picture('two-fingers'));
+        await Frames(page, 15, 200);
+        const to = PlayerX(await Picture('two-fingers'));
+        await second.end();
+        if (from < 0 || to < from + 10) fail(`with one of two fingers lifted from the arm the player went from x ${from} to x ${to}`);
+    }
+
     // On to the flag in stretches, looking after each, as a busy machine draws fewer
     // frames; then short walks back bring the player, who walked on, into view
     const walkEnd = Date.now() + 120000;
@@ -239,10 +362,31 @@ try {
 
     Step('pause');
     const running = PauseText(await Picture('running'));
-    await Press(PAUSE);
-    const paused = await WaitFor('paused', () => (shot) => {
+    const IsPaused = () => (shot) => {
         if (PauseText(shot) < running + 200) fail(`no pause text (${PauseText(shot)} white pixels, ${running} before)`);
-    }, 20);
+    };
+    if (PHONE) {
+        Step('turned upright mid-game');
+        const [sideWidth, sideHeight] = UPRIGHT ? [HEIGHT, WIDTH] : [WIDTH, HEIGHT];
+        await page.setViewport(Device(sideHeight, sideWidth));
+        await ExpectControls('upright', false, true);
+        await WaitFor('upright', IsPaused, 20);
+        // Paused, the frames wait while the phone is upright
+        const held = await page.evaluate(() => window.halvoraFrames.count);
+        await Refreshes(30);
+        const drawn = (await page.evaluate(() => window.halvoraFrames.count)) - held;
+        if (drawn > 1) fail(`upright, the paused game drew ${drawn} frames in 30 refreshes`);
+        await page.setViewport(Device(sideWidth, sideHeight));
+        await ExpectControls('turned back', true);
+        await Frames(page, 20);
+        IsPaused()(await Picture('turned-back'));
+        await Press(PAUSE);
+        await WaitFor('resumed-after-turn', () => (shot) => {
+            if (PauseText(shot) >= running + 200) fail('the pause did not end');
+        }, 20);
+    }
+    await Press(PAUSE);
+    const paused = await WaitFor('paused', IsPaused, 20);
     const pausedX = PlayerX(paused);
     const still = await Hold(RIGHT);
     await Frames(page, 20, 300);
