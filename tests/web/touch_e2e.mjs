@@ -335,8 +335,13 @@ try {
         await first.end();
         await Frames(page, 2);
         const from = PlayerX(await Picture('two-fingers'));
-        await Frames(page, 15, 200);
-        const to = PlayerX(await Picture('two-fingers'));
+        // Looked at every few frames until the player has walked on: the crates
+        // above the ground hide the shirt on the way
+        let to = -1;
+        for (let look = 0; look < 20 && to < from + 10; look++) {
+            await Frames(page, 5);
+            to = PlayerX(await Picture('two-fingers'));
+        }
         await second.end();
         if (from < 0 || to < from + 10) fail(`with one of two fingers lifted from the arm the player went from x ${from} to x ${to}`);
     }
