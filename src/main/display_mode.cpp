@@ -18,9 +18,8 @@ void SwitchDisplayMode(int width, int height)
         ToggleFullscreen();
         SetWindowSize(width, height);
     } else {
-        // The window takes the monitor's size before it goes fullscreen
-        const int monitor = GetCurrentMonitor();
-        SetWindowSize(GetMonitorWidth(monitor), GetMonitorHeight(monitor));
+        // Fullscreen takes the monitor's size by itself; a window resized to it
+        // first is the size a Wayland compositor gives back on leaving
         ToggleFullscreen();
     }
 }
