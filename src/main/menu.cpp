@@ -163,11 +163,21 @@ static void DrawMenu(const MenuAssets &assets)
                menuSize, 0.0f, BLACK);
 }
 
+// raylib's audio module's warnings, each about the device or what is played on it
+static bool IsAudioDeviceWarning(const char *text)
+{
+    for (const char *prefix : {"AUDIO: ", "SOUND: ", "STREAM: "})
+        if (std::strncmp(text, prefix, std::strlen(prefix)) == 0) return true;
+    return false;
+}
+
 // raylib's own line for each message, as its default logger prints it, all but the
 // warning the game expects
 static void PrintRaylibLine(int logLevel, const char *text, va_list args)
 {
     if (logLevel == LOG_WARNING && std::strcmp(text, FONT_LACKS_CODEPOINTS_WARNING) == 0) return;
+    // With no playback device every sound raylib opens warns; the game has said once that there is no sound
+    if (logLevel == LOG_WARNING && !IsAudioDeviceReady() && IsAudioDeviceWarning(text)) return;
     switch (logLevel) {
     case LOG_TRACE: std::fputs("TRACE: ", stdout); break;
     case LOG_DEBUG: std::fputs("DEBUG: ", stdout); break;

@@ -134,8 +134,28 @@ TEST(StartupTest, RaylibWarningsShowAsRaylibPrintsThemButNotAFontsMissingCodePoi
          "WARNING: FILEIO: [fondid/MAIAN.TTF] Failed to open file\n"},
         {LOG_ERROR, "AUDIO: Failed to initialize playback device", nullptr,
          "ERROR: AUDIO: Failed to initialize playback device\n"},
+        {LOG_WARNING, "SOUND: Failed to create buffer", nullptr, "WARNING: SOUND: Failed to create buffer\n"},
     };
     for (const LogCase &c : cases) EXPECT_EQ(Printed(logger, c.logLevel, c.text, c.argument), c.printed) << c.text;
+}
+
+TEST(StartupTest, NoSoundIsOneLineAndTheGamePlaysOn)
+{
+    fake::Setup setup;
+    setup.noSound = true;
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, program::FIRST_MENU_FRAME + 2);
+    testing::internal::CaptureStderr();
+    const int status = program::Run(script, setup);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "halvora: no sound: no sound server or sound card answered\n");
+    EXPECT_EQ(status, 0);
+    const TraceLogCallback logger = fake::LogCallback();
+    ASSERT_NE(logger, nullptr);
+    // Each sound and stream raylib cannot play warns: the one line has said it
+    EXPECT_EQ(Printed(logger, LOG_WARNING, "SOUND: Failed to create buffer"), "");
+    EXPECT_EQ(Printed(logger, LOG_WARNING, "STREAM: Failed to create buffer"), "");
+    // A damaged file still shows
+    EXPECT_EQ(Printed(logger, LOG_WARNING, "WAVE: Failed to load wave data"), "WARNING: WAVE: Failed to load wave data\n");
 }
 
 } // namespace
