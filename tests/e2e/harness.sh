@@ -50,8 +50,8 @@ e2e_cleanup()
     [ -n "${E2E_WORK:-}" ] && rm -rf "$E2E_WORK"
 }
 
-# Starts a private X display and a private PulseAudio server with a null sink.
-e2e_setup()
+# The scenario's work directory and its pictures' marks: e2e_begin STAGE_DIR SHOT_DIR
+e2e_begin()
 {
     E2E_STAGE=$1
     E2E_SHOTS=$2
@@ -72,7 +72,12 @@ e2e_setup()
             echo "$E2E_SCENARIO has not finished" >"$E2E_SHOTS/$name.png.failed"
         done <"$E2E_SHOTS/.taken-$E2E_SCENARIO"
     fi
+}
 
+# Starts a private X display and a private PulseAudio server with a null sink.
+e2e_setup()
+{
+    e2e_begin "$@"
     # Xvfb picks a free display number itself and reports it, so parallel runs
     # (even from other root directories sharing the abstract socket space) never collide
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp \
@@ -90,7 +95,12 @@ e2e_setup()
     [ -n "$display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log" 2>/dev/null)"
     export DISPLAY=":$display"
     e2e_wait 10 xdotool getmouselocation || e2e_fail "the display $DISPLAY does not answer"
+    e2e_start_pulse
+}
 
+# A private PulseAudio server with a null sink, halvora, the default
+e2e_start_pulse()
+{
     export XDG_RUNTIME_DIR="$E2E_WORK/run"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     export PULSE_SERVER="unix:$E2E_WORK/pulse.socket"
