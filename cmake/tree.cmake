@@ -5,7 +5,10 @@
 # package's licence, and an index that says which font is which.
 include("${CMAKE_CURRENT_LIST_DIR}/fonts.cmake")
 
-set(HALVORA_ASSETS_DIR "${CMAKE_CURRENT_LIST_DIR}/../assets")
+# The tests point it at assets of their own
+if(NOT DEFINED HALVORA_ASSETS_DIR)
+    set(HALVORA_ASSETS_DIR "${CMAKE_CURRENT_LIST_DIR}/../assets")
+endif()
 cmake_path(NORMAL_PATH HALVORA_ASSETS_DIR)
 # Where the tree keeps the fonts' licences; an install puts them with its other
 # documentation instead

@@ -6,7 +6,7 @@
 # The font packages the run-time tree copies its fonts from (cmake/fonts.cmake)
 font_packages()
 {
-    sed -n 's/^ *"[^"|]*|[^"|]*|\([^"|]*\)"$/\1/p' "$ROOT/cmake/fonts.cmake"
+    sed -n 's/^ *"[^"|]*|[^"|]*|\([^"|]*\)|[^"]*"$/\1/p' "$ROOT/cmake/fonts.cmake"
 }
 
 # The mirror this machine uses for Debian's main archive, from its apt configuration

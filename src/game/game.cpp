@@ -53,8 +53,7 @@ static GameState StartGameState()
     state.platformPosition = Vector2{PLATFORM_MIN_X, height - 225.0f};
     state.platformMovingRight = true;
     state.flagPosition = Vector2{width - 100.0f, height - 160.0f};
-    state.finishPending = true;
-    state.stageTwo = false;
+    state.stage = STAGE_ONE;
     state.paused = false;
     state.endTime = GetTime() + GAME_TIME_LIMIT;
     state.timeLeft = GAME_TIME_LIMIT;
@@ -86,7 +85,7 @@ static void DrawBanner(const char *text)
 // game's frames feed the music themselves, the time-up's do not
 static void DrawStage(const GameState &state, const GameAssets &assets)
 {
-    if (!state.stageTwo) {
+    if (state.stage != STAGE_TWO) {
         DrawStageOne(state, assets);
     } else {
         DrawStageTwo(state, assets);
@@ -133,7 +132,7 @@ void DrawHud(const GameState &state, const char *stageDigit)
     DrawText(TextFormat(UiText(TEXT_TIME_LEFT), state.timeLeft), width - timeWidth - 20, 40, HUD_FONT_SIZE, BLACK);
 }
 
-int RunGame()
+void RunGame()
 {
     // Initialization
     const GameAssets assets = LoadGameAssets();
@@ -145,7 +144,7 @@ int RunGame()
     while (!WindowShouldClose()) {
         // Update
         // The frame that reached the flag was still drawn as stage one
-        if (!state.stageTwo && !state.finishPending) state.stageTwo = true;
+        if (state.stage == STAGE_ONE_FLAG_REACHED) state.stage = STAGE_TWO;
 
         // Tested before any drawing, so no frame shows a negative time
         state.timeLeft = state.endTime - GetTime();
@@ -155,7 +154,7 @@ int RunGame()
         }
 
         ResolveEnemyContact(state, assets);
-        if (state.finishPending) ResolveFlagContact(state, assets);
+        if (state.stage == STAGE_ONE) ResolveFlagContact(state, assets);
 
         // Draw
         BeginDrawing();
@@ -164,7 +163,7 @@ int RunGame()
 
             shown = state;
             DrawStage(state, assets);
-            if (!state.stageTwo) {
+            if (state.stage != STAGE_TWO) {
                 // Keeping it playing, rather than playing it again each frame, resumes it
                 // after a pause without rewinding it in between
                 UpdateMusicStream(assets.gameMusic);
@@ -199,6 +198,4 @@ int RunGame()
     // De-Initialization
     if (timeUp) ShowTimeUp(shown, assets);
     UnloadGameAssets(assets);
-
-    return 0;
 }

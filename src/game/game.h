@@ -64,6 +64,14 @@ struct GameAssets {
     Sound deathSound;
 };
 
+// Where the run is. The frame that reaches stage one's flag is still drawn as stage
+// one; stage two starts with the next frame.
+enum GameStage {
+    STAGE_ONE = 0,
+    STAGE_ONE_FLAG_REACHED,
+    STAGE_TWO,
+};
+
 // Positions are the top-left corners of the boxes, in window pixels
 struct GameState {
     Vector2 playerPosition;
@@ -74,8 +82,7 @@ struct GameState {
     Vector2 platformPosition;
     bool platformMovingRight;
     Vector2 flagPosition;
-    bool finishPending; // Stage one's flag still to be reached
-    bool stageTwo;
+    GameStage stage;
     bool paused;
     double endTime; // raylib's clock at which the time is up
     double timeLeft;
@@ -128,8 +135,8 @@ inline constexpr std::array<StageShape, STAGE_TWO_SHAPE_COUNT> STAGE_TWO_SHAPES 
 //----------------------------------------------------------------------------------
 // Module Functions Declaration
 //----------------------------------------------------------------------------------
-// Plays one 180-second game; returns 0 when the time is up or the window asks to close.
-int RunGame();
+// Plays one 180-second game, until the time is up or the window asks to close.
+void RunGame();
 
 // The HUD, the last thing each stage draws (game.cpp)
 void DrawHud(const GameState &state, const char *stageDigit);

@@ -56,7 +56,7 @@ void ResolveFlagContact(GameState &state, const GameAssets &assets)
     // the left. A touch from the flag's own edge or beyond leaves it still to reach.
     const bool touching =
         CheckCollisionRecs(PlayerBox(state, assets), TextureBox(state.flagPosition, assets.flagTexture));
-    if (touching && state.playerPosition.x < state.flagPosition.x) state.finishPending = false;
+    if (touching && state.playerPosition.x < state.flagPosition.x) state.stage = STAGE_ONE_FLAG_REACHED;
 }
 
 void StepEnemy(GameState &state)

@@ -81,8 +81,8 @@ static MenuAssets LoadMenuAssets()
     assets.exitIcon = LoadGameTexture("pilt/cross1.png");
     assets.helpIcon = LoadGameTexture("pilt/help1.png");
     assets.background = LoadBackgroundTexture("pilt/taust.png");
-    assets.menuFont = LoadScreenFont("fondid/MAIAN.TTF", 72);
-    assets.titleFont = LoadScreenFont("fondid/CHILLER.TTF", 100);
+    assets.menuFont = LoadScreenFont("fondid/MAIAN.TTF", 72, TEXT_CODEPOINTS);
+    assets.titleFont = LoadScreenFont("fondid/CHILLER.TTF", 100, TEXT_CODEPOINTS);
     assets.music = LoadGameMusic("muusika/esialgne.mp3");
     assets.star = LoadResizedTexture("pilt/taht.png", 70, 70);
     assets.line = LoadResizedTexture("pilt/joon.png", 275, 24);

@@ -8,8 +8,8 @@
  *   loader makes for our code points, in the same order and with the same arithmetic,
  *   and refuses the font when any of them would leave the file. It also refuses what
  *   stb would turn into a runaway: glyphs that refer to themselves, bitmaps of absurd
- *   sizes, outlines far outside their boxes, and a font that lacks a letter of the
- *   game's texts. The limits are in limits.h.
+ *   sizes, outlines far outside their boxes, and a font that lacks a letter its
+ *   caller needs. The limits are in limits.h.
  *
  ********************************************************************************************/
 
@@ -17,12 +17,12 @@
 
 #include "resources/file_bytes.h"
 #include "resources/limits.h"
-#include "text/text.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 //----------------------------------------------------------------------------------
@@ -97,30 +97,6 @@ static constexpr uint32_t COMPONENT_TWO_BY_TWO = 128;
 static constexpr float F2DOT14_ONE = 16384.0f;
 // stb keeps the points of an outline in 16 bits
 static constexpr float STB_COORDINATE_MAX = 32767.0f;
-
-// Every code point of the text table, both languages, and the digits of the numbers
-// written beside them. A font lacking one would leave words unwritten; one holding a
-// handful of glyphs gets an atlas from raylib shorter than its space glyph, which
-// raylib then copies out of rows past the atlas: font/four-narrow-glyphs.ttf (the
-// damage few-glyphs).
-static constexpr int TEXT_CODEPOINT_LIMIT = 512;
-static constexpr std::array<bool, TEXT_CODEPOINT_LIMIT> TEXT_CODEPOINTS = [] {
-    std::array<bool, TEXT_CODEPOINT_LIMIT> used = {};
-    const auto add = [&used](const char *text) {
-        for (const char *c = text; *c != '\0';) {
-            const unsigned lead = static_cast<unsigned char>(*c++);
-            const int length = lead < 0x80 ? 0 : lead < 0xe0 ? 1 : lead < 0xf0 ? 2 : 3;
-            unsigned codepoint = length == 0 ? lead : lead & (0x3f >> length);
-            for (int i = 0; i < length; i++) codepoint = codepoint << 6 | (static_cast<unsigned char>(*c++) & 0x3f);
-            // A code point past the limit stops the build here
-            used.at(codepoint) = true;
-        }
-    };
-    for (const char *text : uiText) add(text);
-    for (const char *name : languageNames) add(name);
-    add("0123456789");
-    return used;
-}();
 
 //----------------------------------------------------------------------------------
 // Types and Structures Definition
@@ -530,7 +506,8 @@ static bool MetricsReadable(FileBytes &bytes, const FontTables &font, int glyph,
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
-bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount)
+bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount,
+                      std::span<const bool> needed)
 {
     if (data == nullptr || dataSize < DIRECTORY_RECORDS || fontSize <= 0 || codepointCount <= 0) return false;
     FileBytes bytes = {data, dataSize};
@@ -545,7 +522,7 @@ bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int
     const float scale = static_cast<float>(fontSize) / static_cast<float>(lineHeight);
 
     // raylib's LoadFontData asks for the code points from the space upward; those our
-    // texts use must be there
+    // caller needs must be there
     std::map<int, GlyphSize> checked;
     std::vector<GlyphSize> atlasGlyphs;
     std::vector<Point> outline;
@@ -553,8 +530,11 @@ bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int
         bool known = true;
         const int glyph = FindGlyph(bytes, font, codepoint, known);
         if (!known || !bytes.inside) return false;
-        const bool needed = codepoint < TEXT_CODEPOINT_LIMIT && TEXT_CODEPOINTS[codepoint];
-        if (glyph <= 0 && needed) return false;
+        // A font lacking one would leave words unwritten; one holding a handful of
+        // glyphs gets an atlas from raylib shorter than its space glyph, which raylib
+        // then copies out of rows past the atlas: font/four-narrow-glyphs.ttf (the
+        // damage few-glyphs)
+        if (glyph <= 0 && static_cast<size_t>(codepoint) < needed.size() && needed[codepoint]) return false;
         if (glyph <= 0) continue;
         if (const auto found = checked.find(glyph); found != checked.end()) {
             atlasGlyphs.push_back(found->second);

@@ -108,13 +108,13 @@ static Image DecodeWhole(const unsigned char *data, int dataSize)
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
-Font LoadScreenFont(const char *fileName, int fontSize)
+Font LoadScreenFont(const char *fileName, int fontSize, std::span<const bool> needed)
 {
     // The bytes are read once: the ones checked are the ones raylib loads
     int dataSize = 0;
     unsigned char *data = LoadFileData(fileName, &dataSize);
     Font font = {};
-    if (FontDataLoadable(data, dataSize, fontSize, SCREEN_FONT_GLYPHS)) {
+    if (FontDataLoadable(data, dataSize, fontSize, SCREEN_FONT_GLYPHS, needed)) {
         font = LoadFontFromMemory(".ttf", data, dataSize, fontSize, nullptr, SCREEN_FONT_GLYPHS);
     }
     UnloadFileData(data);

@@ -8,17 +8,21 @@
 
 #include <raylib.h>
 
+#include <span>
+
 // A TrueType font with the 250 code points from the space upward, read once and
-// checked before raylib loads those very bytes. A file that is missing or damaged (see
+// checked before raylib loads those very bytes; needed[c] says code point c must be
+// in it (the caller's texts). A file that is missing or damaged (see
 // FontDataLoadable) gives raylib's built-in font, which UnloadFont passes over.
-Font LoadScreenFont(const char *fileName, int fontSize);
+Font LoadScreenFont(const char *fileName, int fontSize, std::span<const bool> needed);
 
 // Whether raylib's TrueType loader can read these bytes for the code points from the
 // space upward at this size without reading outside them: every offset it follows
 // lies inside the data, every table of the file too, composite glyphs nest at most a
 // few levels, glyph bitmaps have sane sizes and all fit in the atlas raylib packs them
-// into, and every letter and digit of the game's texts in that range is there.
-bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount);
+// into, and every code point of that range that needed names is there.
+bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int codepointCount,
+                      std::span<const bool> needed);
 
 // A sound effect, read once and decoded from those bytes, or an empty Sound, which
 // plays as silence, when the file is missing, decodes to no sample frame, or is a WAV

@@ -28,7 +28,7 @@ void RunCreditsScreen()
 {
     // Initialization
     const Texture2D background = LoadBackgroundTexture(BACKGROUND_FILE);
-    const Font font = LoadScreenFont(FONT_FILE, FONT_SIZE);
+    const Font font = LoadScreenFont(FONT_FILE, FONT_SIZE, TEXT_CODEPOINTS);
 
     // Every text takes the font's own size, the names too, so a missing font shrinks them all alike
     const int baseSize = font.baseSize;

@@ -21,7 +21,7 @@
 //----------------------------------------------------------------------------------
 struct KeyRow {
     const char *key;
-    int action;
+    TextId action;
     float offset; // Below the notice's line
 };
 
@@ -49,7 +49,7 @@ static constexpr std::array<KeyRow, 5> KEY_ROWS = {{
 void RunHelpScreen()
 {
     // Initialization
-    const Font font = LoadScreenFont(FONT_FILE, FONT_SIZE);
+    const Font font = LoadScreenFont(FONT_FILE, FONT_SIZE, TEXT_CODEPOINTS);
     const float baseSize = static_cast<float>(font.baseSize);
     const BackLabel backLabel = {.position = {125.0f, 45.0f}, .size = baseSize, .spacing = 0.0f, .color = BLACK};
 

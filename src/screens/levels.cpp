@@ -108,7 +108,7 @@ void RunLevelsScreen()
 {
     // Initialization
     const Texture2D background = LoadBackgroundTexture(BACKGROUND_FILE);
-    const Font font = LoadScreenFont(FONT_FILE, FONT_SIZE);
+    const Font font = LoadScreenFont(FONT_FILE, FONT_SIZE, TEXT_CODEPOINTS);
 
     // Levels screen loop
     // A close request (Escape or the close control) leaves at the top, with no frame open

@@ -15,7 +15,7 @@ int menuGamepad = 0;
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
-const char *UiText(int index)
+const char *UiText(TextId id)
 {
-    return uiText[currentLanguage * TEXT_ROWS + index];
+    return uiText[currentLanguage * TEXT_ROWS + id];
 }

@@ -20,6 +20,9 @@ enum TextId {
     TEXT_AUTHOR_LINE,
     TEXT_EXIT_QUESTION,
     TEXT_LEVELS,
+    // Rows 5 to 12 name settings, a character choice and a cutscene this game does
+    // not have: the table keeps them in their places, no screen draws them, and
+    // their letters still count among those the fonts must hold
     TEXT_RESOLUTION,
     TEXT_SOUND_VOLUME,
     TEXT_SFX_VOLUME,
@@ -132,6 +135,27 @@ inline constexpr std::array<const char *, TEXT_ROWS *LANGUAGE_COUNT> uiText = {
 
 inline constexpr std::array<const char *, LANGUAGE_COUNT> languageNames = {"Eesti", "English"};
 
+// Every code point of the table above, both languages, the language names and the
+// digits of the numbers written beside them: what a screen's font must hold.
+inline constexpr int TEXT_CODEPOINT_LIMIT = 512;
+inline constexpr std::array<bool, TEXT_CODEPOINT_LIMIT> TEXT_CODEPOINTS = [] {
+    std::array<bool, TEXT_CODEPOINT_LIMIT> used = {};
+    const auto add = [&used](const char *text) {
+        for (const char *c = text; *c != '\0';) {
+            const unsigned lead = static_cast<unsigned char>(*c++);
+            const int length = lead < 0x80 ? 0 : lead < 0xe0 ? 1 : lead < 0xf0 ? 2 : 3;
+            unsigned codepoint = length == 0 ? lead : lead & (0x3f >> length);
+            for (int i = 0; i < length; i++) codepoint = codepoint << 6 | (static_cast<unsigned char>(*c++) & 0x3f);
+            // A code point past the limit stops the build here
+            used.at(codepoint) = true;
+        }
+    };
+    for (const char *text : uiText) add(text);
+    for (const char *name : languageNames) add(name);
+    add("0123456789");
+    return used;
+}();
+
 //----------------------------------------------------------------------------------
 // Global Variables Declaration
 //----------------------------------------------------------------------------------
@@ -141,4 +165,4 @@ extern int menuGamepad;     // Gamepad index of the menu screens
 //----------------------------------------------------------------------------------
 // Module Functions Declaration
 //----------------------------------------------------------------------------------
-const char *UiText(int index);
+const char *UiText(TextId id);

@@ -13,6 +13,7 @@
  ********************************************************************************************/
 
 #include "resources/resources.h"
+#include "text/text.h"
 
 #include <raylib.h>
 
@@ -117,7 +118,7 @@ static Loaded Load(const TimedLoad &load)
 {
     Loaded loaded = {load.kind, {}, {}, {}, {}};
     switch (load.kind) {
-    case LOAD_FONT: loaded.font = LoadScreenFont(load.file, load.width); break;
+    case LOAD_FONT: loaded.font = LoadScreenFont(load.file, load.width, TEXT_CODEPOINTS); break;
     case LOAD_TEXTURE: loaded.texture = LoadGameTexture(load.file); break;
     case LOAD_BACKGROUND: loaded.texture = LoadBackgroundTexture(load.file); break;
     case LOAD_RESIZED: loaded.texture = LoadResizedTexture(load.file, load.width, load.height); break;

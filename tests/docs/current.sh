@@ -193,6 +193,15 @@ for page in "$source/README.md" "$source"/docs/*.md; do
 done
 [ "$failures" != "$before" ] || echo "every link of the README and docs/ leads to a page, picture or heading"
 
+# The fonts' table in docs/assets.md holds the rows of cmake/fonts.cmake, in order
+fontRows=$(sed -n 's/^ *"\([^"|]*\)|[^"|]*|\([^"|]*\)|\([^"|]*\)|\([^"|]*\)"$/| `\1` | \3 | \2 | \4 |/p' "$source/cmake/fonts.cmake")
+docRows=$(grep '^| `[^`]*\.TTF` |' "$source/docs/assets.md" || true)
+if [ -z "$fontRows" ] || [ "$fontRows" != "$docRows" ]; then
+    fail "docs/assets.md's fonts are not cmake/fonts.cmake's: $(diff <(echo "$fontRows") <(echo "$docRows") | grep '^[<>]' | tr '\n' ' ')"
+else
+    echo "docs/assets.md's fonts are cmake/fonts.cmake's"
+fi
+
 [ "$skipped" = 0 ] || echo "$skipped pictures not compared: their scenarios failed"
 if [ "$failures" -gt 0 ]; then
     echo "$failures differences: scripts/docs.sh refreshes docs/screenshots and the sizes in $sizesPage"

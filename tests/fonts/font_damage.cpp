@@ -22,6 +22,7 @@
 // crash on it.
 
 #include "resources/resources.h"
+#include "text/text.h"
 #include "tiny_font.h"
 
 #include <raylib.h>
@@ -74,7 +75,7 @@ int LoadLikeTheGame(const char *path, int size, bool checked)
     int dataSize = 0;
     unsigned char *data = LoadFileData(path, &dataSize);
     int glyphCount = -1;
-    if (data != nullptr && (!checked || FontDataLoadable(data, dataSize, size, CODEPOINTS))) {
+    if (data != nullptr && (!checked || FontDataLoadable(data, dataSize, size, CODEPOINTS, TEXT_CODEPOINTS))) {
         GlyphInfo *glyphs = LoadFontData(data, dataSize, size, nullptr, CODEPOINTS, FONT_DEFAULT, &glyphCount);
         if (glyphs != nullptr) {
             Rectangle *recs = nullptr;

@@ -5,6 +5,8 @@
 
 #include "program.h"
 #include "resources/resources.h"
+#include "screens/screens.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ constexpr int CODEPOINTS = 250;
 
 bool Loadable(const Bytes &font)
 {
-    return FontDataLoadable(font.data(), static_cast<int>(font.size()), SIZE, CODEPOINTS);
+    return FontDataLoadable(font.data(), static_cast<int>(font.size()), SIZE, CODEPOINTS, TEXT_CODEPOINTS);
 }
 
 struct DamageCase {
@@ -151,7 +153,7 @@ TEST(FontCheckTest, DamageTable)
         c.damage(font);
         EXPECT_EQ(Loadable(font), c.loadable) << c.name;
     }
-    EXPECT_FALSE(FontDataLoadable(nullptr, 0, SIZE, CODEPOINTS));
+    EXPECT_FALSE(FontDataLoadable(nullptr, 0, SIZE, CODEPOINTS, TEXT_CODEPOINTS));
 }
 
 TEST(FontCheckTest, CompositesNestAtMostEightDeep)
@@ -170,7 +172,7 @@ TEST(FontCheckTest, DamageAtAnEstonianLetterIsFound)
     fake::PutU16(font, GlyphArray(font) + 2 * ('A' - 32), 1);
     fake::PutU16(font, GlyphArray(font) + 2 * (252 - 32), 2);
     fake::PutU16(font, Glyph2(font) + 12, 2); // glyph 2 made of itself
-    ASSERT_TRUE(FontDataLoadable(font.data(), static_cast<int>(font.size()), SIZE, 127 - 32));
+    ASSERT_TRUE(FontDataLoadable(font.data(), static_cast<int>(font.size()), SIZE, 127 - 32, TEXT_CODEPOINTS));
     fake::Setup setup;
     setup.fileBytes["fondid/MAIAN.TTF"] = font;
     fake::Script script = program::StartInEstonian();
@@ -184,6 +186,39 @@ TEST(FontCheckTest, DamageAtAnEstonianLetterIsFound)
     }
     EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "fondid/MAIAN.TTF"), 0);
     EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "fondid/CHILLER.TTF"), 1);
+}
+
+// Each font is asked for the letters of the game's texts where it is loaded: one
+// without 'õ' is refused by the menu and by every screen, and the same font with
+// 'õ' is taken (so the refusal is the letter's).
+TEST(FontCheckTest, EveryLoaderRefusesAFontWithoutALetterOfTheTexts)
+{
+    Bytes withoutO = fake::TinyFont();
+    fake::PutU16(withoutO, GlyphArray(withoutO) + 2 * (0xf5 - 32), 0);
+    struct Case {
+        const char *font;
+        void (*run)(); // null: the menu, started as a player starts it
+    };
+    for (const Case &c : {Case{"fondid/MAIAN.TTF", nullptr}, Case{"fondid/CHILLER.TTF", nullptr},
+                          Case{"fondid/BRITANIC.TTF", RunLevelsScreen}, Case{"fondid/GLECB.TTF", RunHelpScreen},
+                          Case{"fondid/MAIAN.TTF", RunCreditsScreen}}) {
+        for (const bool hasO : {false, true}) {
+            fake::Setup setup;
+            setup.fileBytes[c.font] = hasO ? fake::TinyFont() : withoutO;
+            if (c.run == nullptr) {
+                fake::Script script = program::StartInEstonian();
+                program::Quit(script, program::FIRST_MENU_FRAME + 2);
+                ASSERT_EQ(program::Run(script, setup), 0);
+            } else {
+                fake::Reset(setup, fake::Script{}.Close(2));
+                c.run();
+            }
+            int taken = 0;
+            for (const fake::Call &call : fake::Calls("LoadFontFromMemory")) taken += call.text == c.font;
+            EXPECT_EQ(taken > 0, hasO) << c.font << (c.run ? " on its screen" : " in the menu")
+                                       << (hasO ? " with" : " without") << " 'õ'";
+        }
+    }
 }
 
 // A damaged font in the menu is drawn as a missing one is: the default font at its

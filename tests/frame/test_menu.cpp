@@ -5,6 +5,7 @@
 #include "program.h"
 #include "record.h"
 #include "text/text.h"
+#include "version_label.h"
 
 #include <gtest/gtest.h>
 
@@ -359,7 +360,7 @@ TEST(MenuTest, DrawsTheSixteenLayoutCallsInOrder)
         "DrawTextEx Alusta mäng fondid/MAIAN.TTF 475 160 72 2 BLACK",
         "DrawTextEx Tased fondid/MAIAN.TTF 550 315 72 2 BLACK",
         "DrawTextEx 2023 " HALVORA_AUTHOR_NAME " fondid/MAIAN.TTF 0 654.55 72 2 BLACK",
-        "DrawTextEx v0.0.1 fondid/MAIAN.TTF 0 600 72 0 BLACK",
+        "DrawTextEx " HALVORA_VERSION_LABEL " fondid/MAIAN.TTF 0 600 72 0 BLACK",
         "DrawRectangleRoundedLinesEx 350 150 600 100 1 0 10 BLACK",
         "DrawRectangleRoundedLinesEx 350 300 600 100 1 0 10 BLACK",
         "DrawTexture pilt/cross1.png 1230 10 50 50 WHITE",
@@ -455,7 +456,7 @@ TEST(MenuTest, AFullscreenMenuMovesTheLabelsThatFollowTheScreen)
         if (call.text == "Krediidid") {
             EXPECT_EQ(call.args[1], 1670) << "credits x";
         }
-        if (call.text == "v0.0.1") {
+        if (call.text == HALVORA_VERSION_LABEL) {
             EXPECT_FLOAT_EQ(call.args[2], 900) << "version y";
         }
         if (call.text == "Halvora") {

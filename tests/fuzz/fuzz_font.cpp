@@ -4,6 +4,7 @@
 
 #include "fuzz_common.h"
 #include "resources/resources.h"
+#include "text/text.h"
 
 #include <raylib.h>
 
@@ -12,6 +13,6 @@ static constexpr int SIZES[] = {72, 100};
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInit();
-    UnloadFont(LoadScreenFont(FuzzFile(data, size, ".TTF"), SIZES[size % 2]));
+    UnloadFont(LoadScreenFont(FuzzFile(data, size, ".TTF"), SIZES[size % 2], TEXT_CODEPOINTS));
     return 0;
 }

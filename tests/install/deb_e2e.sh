@@ -10,6 +10,7 @@
 . "$(dirname "$0")/played.sh"
 build=$1
 source=$2
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 if [ "$(id -u)" != 0 ]; then
     echo "SKIP: installing a package needs root"
     exit 77
@@ -48,9 +49,9 @@ for tree in "$build" "$out/build"; do
     (cd "$tree" && cpack -B "$out/$round") >"$E2E_WORK/cpack.log" 2>&1 || e2e_fail "cpack: $(cat "$E2E_WORK/cpack.log")"
     round=$((round + 1))
 done
-deb=$out/1/halvora_0.0.1_amd64.deb
+deb=$out/1/halvora_${version}_amd64.deb
 [ -f "$deb" ] || e2e_fail "no $deb: $(ls "$out/1")"
-cmp "$deb" "$out/2/halvora_0.0.1_amd64.deb" || e2e_fail "two builds of the package differ"
+cmp "$deb" "$out/2/halvora_${version}_amd64.deb" || e2e_fail "two builds of the package differ"
 echo "package: $(stat -c %s "$deb") bytes, the same twice"
 
 # Control fields: field and the pattern its value must match
@@ -59,9 +60,9 @@ while IFS='|' read -r field pattern; do
     value=$(dpkg-deb -f "$deb" "$field")
     echo "$field: $value"
     echo "$value" | grep -q -E -- "$pattern" || e2e_fail "$field '$value' does not match '$pattern'"
-done <<'FIELDS'
+done <<FIELDS
 Package|^halvora$
-Version|^0\.0\.1$
+Version|^$version$
 Architecture|^amd64$
 Section|^games$
 Priority|^optional$

@@ -11,6 +11,7 @@ prefix=$(mktemp -d /tmp/halvora-prefix.XXXXXX)
 trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" || e2e_fail "install: $(cat "$E2E_WORK/install.log")"
 launcher=$prefix/bin/halvora
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 # Arguments, exit code, the stream that answers and its first line. Without a
 # display: none of them may try to open a window.
@@ -29,10 +30,10 @@ while IFS='|' read -r arguments code stream line; do
     [ ! -s "$E2E_WORK/$other" ] || e2e_fail "halvora $arguments: unexpected std$other: $(cat "$E2E_WORK/$other")"
     [ "$stream" = out ] || [ "$(wc -l <"$E2E_WORK/err")" = 1 ] || e2e_fail "halvora $arguments: more than one line of error"
     echo "halvora $arguments: exit $got"
-done <<'CASES'
+done <<CASES
 --help|0|out|Usage: halvora [-h | --help | --version]
 -h|0|out|Usage: halvora [-h | --help | --version]
---version|0|out|halvora 0.0.1
+--version|0|out|halvora $version
 -x|2|err|halvora: unknown argument '-x' (try 'halvora --help')
 play|2|err|halvora: unknown argument 'play' (try 'halvora --help')
 --help --version|2|err|halvora: unknown argument '--version' (try 'halvora --help')

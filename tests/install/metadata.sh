@@ -10,6 +10,8 @@ prefix=$(mktemp -d /tmp/halvora-prefix.XXXXXX)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
+# The version the build took from project()
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 failures=0
 fail()
 {
@@ -40,7 +42,7 @@ for size in 48 64 128 256; do
 done
 
 metainfo=$(cat "$share"/metainfo/*.metainfo.xml)
-for needed in '<release version="0.0.1"' '<content_rating type="oars-1.1">' '<summary xml:lang="et">' \
+for needed in "<release version=\"$version\"" '<content_rating type="oars-1.1">' '<summary xml:lang="et">' \
     '<p xml:lang="et">' '<launchable type="desktop-id">halvora.desktop</launchable>'; do
     case "$metainfo" in *"$needed"*) ;; *) fail "the metainfo lacks $needed" ;; esac
 done
@@ -52,6 +54,13 @@ echo "$metainfo" | grep -i -E 'example\.(org|com|net)|\.example\b' && fail "the 
 case "$metainfo" in *"<url type=\"homepage\">$homepage</url>"*) ;; *) fail "the metainfo's home page is not '$homepage'" ;; esac
 addresses=$(echo "$metainfo" | grep -o -E '[a-z]+://[^<" ]*' | sort -u)
 [ "$addresses" = "$homepage" ] || fail "the metainfo names addresses other than the home page: $addresses"
+
+# The release's date, written once in the changelog, as the metainfo and the man page give it
+released=$(dpkg-parsechangelog -l "$(dirname "$readme")/packaging/changelog" -S Date)
+case "$metainfo" in *"<release version=\"$version\" date=\"$(date -u -d "$released" +%F)\">"*) ;;
+*) fail "the metainfo's release is not dated $(date -u -d "$released" +%F), the changelog's date" ;; esac
+zcat "$share/man/man6/halvora.6.gz" | head -n 1 | grep -q -F "\"$(LC_ALL=C date -u -d "$released" '+%B %Y')\"" ||
+    fail "the man page is not dated $(LC_ALL=C date -u -d "$released" '+%B %Y'): $(zcat "$share/man/man6/halvora.6.gz" | head -n 1)"
 
 # The man page: its sections, real paths under FILES, and every row of the
 # README's controls table under KEYS.
