@@ -32,7 +32,7 @@ clang libclang-rt-dev
 xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
 sox libsox-fmt-mp3 lame
 lintian desktop-file-utils appstream man-db libglib2.0-bin
-sway grim jq xwayland
+sway grim jq xwayland x11-xserver-utils
 "
 
 PACKAGES=$GAME_PACKAGES

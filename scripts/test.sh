@@ -11,7 +11,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -eq 0 ]; then
     # The whole damage table, one file at a time, and the rest of the monitor table are
     # long: they run on their own (-L damage-full, -L monitors-full)
-    set -- -LE 'damage-full|monitors-full|wayland-xwayland'
+    set -- -LE 'damage-full|monitors-full'
 fi
 "$ROOT/scripts/build.sh" --tests
 cd "$ROOT/build"

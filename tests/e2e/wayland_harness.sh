@@ -74,7 +74,16 @@ CONFIG
     export SWAYSOCK
     SWAYSOCK=$(sed -n 's/^SWAYSOCK=//p' "$run/env")
     unset DISPLAY
+    # XWayland's display, the number wlroots found free (another test's Xvfb may hold
+    # :0). Xwayland lets in only sway's user: as root, that user lets root in too.
     E2E_XWAYLAND_DISPLAY=$(sed -n 's/^DISPLAY=//p' "$run/env")
+    if [ "$E2E_MODE" = xwayland ]; then
+        [ -n "$E2E_XWAYLAND_DISPLAY" ] || e2e_fail "sway gave XWayland no display"
+        if [ ${#sway_user[@]} -gt 0 ]; then
+            env -i DISPLAY="$E2E_XWAYLAND_DISPLAY" "${sway_user[@]}" xhost +si:localuser:"$(id -un)" >/dev/null ||
+                e2e_fail "cannot let $(id -un) into XWayland's display $E2E_XWAYLAND_DISPLAY"
+        fi
+    fi
 
     # The keyboard: a coprocess that answers each key once sway has it
     coproc E2E_KEYBOARD { exec "$E2E_KEYS"; }
