@@ -205,6 +205,26 @@ static void SetIconOfWindow()
 #endif
 }
 
+// The one line when no window opens, naming the displays GLFW tried: Wayland's when
+// WAYLAND_DISPLAY names one, X11's when DISPLAY does
+static void PrintNoWindow()
+{
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    const char *display = std::getenv("DISPLAY");
+    const bool hasWayland = wayland != nullptr && wayland[0] != '\0';
+    const bool hasDisplay = display != nullptr && display[0] != '\0';
+    if (hasWayland && hasDisplay) {
+        std::fprintf(stderr, "halvora: cannot open a window: cannot connect to Wayland display %s nor to display %s\n",
+                     wayland, display);
+    } else if (hasWayland) {
+        std::fprintf(stderr, "halvora: cannot open a window: cannot connect to Wayland display %s\n", wayland);
+    } else if (hasDisplay) {
+        std::fprintf(stderr, "halvora: cannot open a window: cannot connect to display %s\n", display);
+    } else {
+        std::fputs("halvora: cannot open a window: no display (neither WAYLAND_DISPLAY nor DISPLAY is set)\n", stderr);
+    }
+}
+
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
@@ -217,12 +237,7 @@ int HalvoraMain()
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Halvora");
     if (!IsWindowReady()) {
         // Without a window there is no context to draw in: stop before loading anything
-        const char *display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0') {
-            std::fputs("halvora: cannot open a window: no display (DISPLAY is not set)\n", stderr);
-        } else {
-            std::fprintf(stderr, "halvora: cannot open a window: cannot connect to display %s\n", display);
-        }
+        PrintNoWindow();
         return 1;
     }
     SetWindowState(FLAG_VSYNC_HINT);
