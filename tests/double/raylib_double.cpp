@@ -449,6 +449,11 @@ void SetWindowSize(int width, int height)
     state.height = height;
 }
 
+int GetCurrentMonitor(void)
+{
+    return state.setup.currentMonitor;
+}
+
 int GetMonitorCount(void)
 {
     const fake::Setup &setup = state.setup;
