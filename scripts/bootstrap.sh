@@ -33,6 +33,7 @@ xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
 sox libsox-fmt-mp3 lame
 lintian desktop-file-utils appstream man-db libglib2.0-bin
 sway grim jq xwayland x11-xserver-utils
+pipewire wireplumber pipewire-pulse dbus-daemon
 "
 
 PACKAGES=$GAME_PACKAGES
