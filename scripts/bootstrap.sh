@@ -11,13 +11,15 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/apt.sh"
 
 # Building the game and its run-time tree, and playing it: the compiler, the
-# headers raylib and GLFW build against, the sound and OpenGL libraries they open
-# at run time (ALSA's is libasound2t64 since Debian 13), the tools that fetch the
-# sources, and the fonts the tree copies (font_packages).
+# headers raylib and GLFW build against (X11's, and Wayland's with its protocol
+# compiler), the sound, OpenGL and Wayland libraries they open at run time (ALSA's
+# is libasound2t64 since Debian 13; on Wayland GLFW draws through EGL), the tools
+# that fetch the sources, and the fonts the tree copies (font_packages).
 GAME_PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils pkgconf make g++ cmake
 libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
-libgl-dev libgl1-mesa-dri libasound2t64|libasound2 libpulse0
+libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols
+libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libasound2t64|libasound2 libpulse0
 "
 
 # Only the tests (scripts/test.sh) and the bench use these, one line per kind of test;
@@ -30,6 +32,8 @@ clang libclang-rt-dev
 xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
 sox libsox-fmt-mp3 lame
 lintian desktop-file-utils appstream man-db libglib2.0-bin
+sway grim jq xwayland x11-xserver-utils
+pipewire wireplumber pipewire-pulse dbus-daemon
 "
 
 PACKAGES=$GAME_PACKAGES

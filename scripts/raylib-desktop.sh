@@ -66,9 +66,11 @@ done
 ldflags=$(flags LDFLAGS)
 common="-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF"
 
+# Both of GLFW's Linux platforms: Wayland where the session names a Wayland
+# display, X11 otherwise (GLFW loads the Wayland libraries only then)
 # shellcheck disable=SC2086
 cmake -S "$glfwsrc" -B "$DEPS/build/glfw" $common \
-    -DGLFW_BUILD_X11=ON -DGLFW_BUILD_WAYLAND=OFF \
+    -DGLFW_BUILD_X11=ON -DGLFW_BUILD_WAYLAND=ON \
     -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF \
     -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
 cmake --build "$DEPS/build/glfw" -j "$jobs"

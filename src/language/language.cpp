@@ -14,6 +14,8 @@
 
 #include <raylib.h>
 
+#include <cstdio>
+
 //----------------------------------------------------------------------------------
 // Defines and Macros
 //----------------------------------------------------------------------------------
@@ -34,6 +36,8 @@ void RunLanguageSelect()
     const int top = (GetScreenHeight() - LIST_HEIGHT) / 2;
 
     InitAudioDevice();
+    // Without a sound server or a sound card the game plays on in silence
+    if (!IsAudioDeviceReady()) std::fputs("halvora: no sound: no sound server or sound card answered\n", stderr);
 
     const Sound ding = LoadGameSound("sfx/ding.mp3");
     int selected = 0;

@@ -18,9 +18,14 @@ void SwitchDisplayMode(int width, int height)
         ToggleFullscreen();
         SetWindowSize(width, height);
     } else {
-        // The window takes the monitor's size before it goes fullscreen
+#if defined(__EMSCRIPTEN__)
+        // A browser shows the canvas fullscreen at the canvas's own size: it takes
+        // the screen's size first
         const int monitor = GetCurrentMonitor();
         SetWindowSize(GetMonitorWidth(monitor), GetMonitorHeight(monitor));
+#endif
+        // On the desktop fullscreen takes the monitor's size by itself; a window
+        // resized to it first is the size a Wayland compositor gives back on leaving
         ToggleFullscreen();
     }
 }

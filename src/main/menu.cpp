@@ -163,11 +163,21 @@ static void DrawMenu(const MenuAssets &assets)
                menuSize, 0.0f, BLACK);
 }
 
+// raylib's audio module's warnings, each about the device or what is played on it
+static bool IsAudioDeviceWarning(const char *text)
+{
+    for (const char *prefix : {"AUDIO: ", "SOUND: ", "STREAM: "})
+        if (std::strncmp(text, prefix, std::strlen(prefix)) == 0) return true;
+    return false;
+}
+
 // raylib's own line for each message, as its default logger prints it, all but the
 // warning the game expects
 static void PrintRaylibLine(int logLevel, const char *text, va_list args)
 {
     if (logLevel == LOG_WARNING && std::strcmp(text, FONT_LACKS_CODEPOINTS_WARNING) == 0) return;
+    // With no playback device every sound raylib opens warns; the game has said once that there is no sound
+    if (logLevel == LOG_WARNING && !IsAudioDeviceReady() && IsAudioDeviceWarning(text)) return;
     switch (logLevel) {
     case LOG_TRACE: std::fputs("TRACE: ", stdout); break;
     case LOG_DEBUG: std::fputs("DEBUG: ", stdout); break;
@@ -195,6 +205,26 @@ static void SetIconOfWindow()
 #endif
 }
 
+// The one line when no window opens, naming the displays GLFW tried: Wayland's when
+// WAYLAND_DISPLAY names one, X11's when DISPLAY does
+static void PrintNoWindow()
+{
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    const char *display = std::getenv("DISPLAY");
+    const bool hasWayland = wayland != nullptr && wayland[0] != '\0';
+    const bool hasDisplay = display != nullptr && display[0] != '\0';
+    if (hasWayland && hasDisplay) {
+        std::fprintf(stderr, "halvora: cannot open a window: cannot connect to Wayland display %s nor to display %s\n",
+                     wayland, display);
+    } else if (hasWayland) {
+        std::fprintf(stderr, "halvora: cannot open a window: cannot connect to Wayland display %s\n", wayland);
+    } else if (hasDisplay) {
+        std::fprintf(stderr, "halvora: cannot open a window: cannot connect to display %s\n", display);
+    } else {
+        std::fputs("halvora: cannot open a window: no display (neither WAYLAND_DISPLAY nor DISPLAY is set)\n", stderr);
+    }
+}
+
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
@@ -207,12 +237,7 @@ int HalvoraMain()
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Halvora");
     if (!IsWindowReady()) {
         // Without a window there is no context to draw in: stop before loading anything
-        const char *display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0') {
-            std::fputs("halvora: cannot open a window: no display (DISPLAY is not set)\n", stderr);
-        } else {
-            std::fprintf(stderr, "halvora: cannot open a window: cannot connect to display %s\n", display);
-        }
+        PrintNoWindow();
         return 1;
     }
     SetWindowState(FLAG_VSYNC_HINT);

@@ -28,8 +28,12 @@ struct State {
     bool drawingOpen = false;
     bool windowOpen = false;
     bool fullscreen = false;
+    bool audioReady = false;
     int width = 1280;
     int height = 720;
+    // The window's size while fullscreen
+    int windowWidth = 1280;
+    int windowHeight = 720;
     FrameInput previous;
     FrameInput current;
     bool shouldClose = false;
@@ -424,6 +428,17 @@ bool IsWindowFullscreen(void)
 void ToggleFullscreen(void)
 {
     Record("ToggleFullscreen");
+    // As raylib's: the screen takes the size of the monitor the window is on, and
+    // leaving gives the window's size back
+    if (!state.fullscreen) {
+        state.windowWidth = state.width;
+        state.windowHeight = state.height;
+        state.width = state.setup.monitorWidth;
+        state.height = state.setup.monitorHeight;
+    } else {
+        state.width = state.windowWidth;
+        state.height = state.windowHeight;
+    }
     state.fullscreen = !state.fullscreen;
 }
 
@@ -763,6 +778,12 @@ void DrawTextureV(Texture2D texture, Vector2 position, Color tint)
 void InitAudioDevice(void)
 {
     Record("InitAudioDevice");
+    state.audioReady = !state.setup.noSound;
+}
+
+bool IsAudioDeviceReady(void)
+{
+    return state.audioReady;
 }
 
 void CloseAudioDevice(void)

@@ -89,6 +89,7 @@ struct Setup {
     // Sound and music files that decode to no sample frame
     std::set<std::string> silentFiles;
     bool noDisplay = false; // InitWindow fails, as with no X server to talk to
+    bool noSound = false;   // InitAudioDevice finds neither a sound server nor a card
 };
 
 // The script asked for more frames than Setup::maxFrames, or one frame made more

@@ -4,8 +4,9 @@
 // exact frame, the game must wait after presenting it. While stepping is on, the
 // game stops itself (SIGSTOP) right after each buffer swap, once the picture has
 // reached the X server; SIGCONT lets it run to the next swap. SIGUSR1 switches
-// stepping on and off. GLFW looks up glXSwapBuffers with dlsym, so that is where
-// the swap is wrapped. The game itself is unchanged.
+// stepping on and off. GLFW looks up glXSwapBuffers (on X11) and eglSwapBuffers
+// (on Wayland) with dlsym, so that is where the swap is wrapped. The game itself
+// is unchanged.
 //
 // With E2E_FRAME_COUNT_FILE set, every swap also writes how many frames the game
 // has presented to that file, as 20 digits and a newline, so a harness can hold an
@@ -21,10 +22,12 @@
 #include <unistd.h>
 
 typedef void (*SwapBuffersFunction)(void *display, unsigned long drawable);
+typedef unsigned (*EglSwapBuffersFunction)(void *display, void *surface);
 typedef int (*SyncFunction)(void *display, int discard);
 typedef void *(*DlsymFunction)(void *handle, const char *name);
 
 static SwapBuffersFunction realSwapBuffers;
+static EglSwapBuffersFunction realEglSwapBuffers;
 static volatile sig_atomic_t stepping;
 static int countFile = -1;
 static unsigned long long presented;
@@ -70,9 +73,22 @@ static void SteppingSwapBuffers(void *display, unsigned long drawable)
     raise(SIGSTOP);
 }
 
+// EGL's swap has committed the picture to the compositor when it returns
+static unsigned SteppingEglSwapBuffers(void *display, void *surface)
+{
+    const unsigned swapped = realEglSwapBuffers(display, surface);
+    CountFrame();
+    if (stepping) raise(SIGSTOP);
+    return swapped;
+}
+
 void *dlsym(void *handle, const char *name)
 {
     void *found = RealDlsym()(handle, name);
+    if (found != NULL && strcmp(name, "eglSwapBuffers") == 0) {
+        realEglSwapBuffers = (EglSwapBuffersFunction)found;
+        return (void *)SteppingEglSwapBuffers;
+    }
     if (found != NULL && strcmp(name, "glXSwapBuffers") == 0) {
         realSwapBuffers = (SwapBuffersFunction)found;
         return (void *)SteppingSwapBuffers;

@@ -46,12 +46,14 @@ e2e_cleanup()
     [ -n "${E2E_RECORDER:-}" ] && kill "$E2E_RECORDER" 2>/dev/null || true
     [ -n "${E2E_GAME:-}" ] && kill -9 "$E2E_GAME" 2>/dev/null || true
     [ -n "${E2E_PULSE:-}" ] && kill "$E2E_PULSE" 2>/dev/null || true
+    local server
+    for server in ${E2E_SOUND_SERVERS:-}; do kill "$server" 2>/dev/null || true; done
     [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null || true
     [ -n "${E2E_WORK:-}" ] && rm -rf "$E2E_WORK"
 }
 
-# Starts a private X display and a private PulseAudio server with a null sink.
-e2e_setup()
+# The scenario's work directory and its pictures' marks: e2e_begin STAGE_DIR SHOT_DIR
+e2e_begin()
 {
     E2E_STAGE=$1
     E2E_SHOTS=$2
@@ -72,7 +74,19 @@ e2e_setup()
             echo "$E2E_SCENARIO has not finished" >"$E2E_SHOTS/$name.png.failed"
         done <"$E2E_SHOTS/.taken-$E2E_SCENARIO"
     fi
+}
 
+# Starts a private X display and a private PulseAudio server with a null sink.
+e2e_setup()
+{
+    e2e_begin "$@"
+    e2e_start_xvfb
+    e2e_start_pulse
+}
+
+# A private X display, DISPLAY set to it
+e2e_start_xvfb()
+{
     # Xvfb picks a free display number itself and reports it, so parallel runs
     # (even from other root directories sharing the abstract socket space) never collide
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp \
@@ -90,7 +104,11 @@ e2e_setup()
     [ -n "$display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log" 2>/dev/null)"
     export DISPLAY=":$display"
     e2e_wait 10 xdotool getmouselocation || e2e_fail "the display $DISPLAY does not answer"
+}
 
+# A private PulseAudio server with a null sink, halvora, the default
+e2e_start_pulse()
+{
     export XDG_RUNTIME_DIR="$E2E_WORK/run"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     export PULSE_SERVER="unix:$E2E_WORK/pulse.socket"
@@ -102,6 +120,46 @@ e2e_setup()
     E2E_PULSE=$!
     e2e_wait 10 pactl info || e2e_fail "PulseAudio did not start: $(tail -5 "$E2E_WORK/pulse.log" 2>/dev/null)"
     e2e_wait 10 pactl set-default-sink halvora || e2e_fail "no PulseAudio null sink"
+}
+
+# A private PipeWire with WirePlumber, on a D-Bus of its own as WirePlumber needs one,
+# and pipewire-pulse, with a null sink, halvora, the default: what a Debian desktop
+# runs where PulseAudio once was
+e2e_start_pipewire()
+{
+    export XDG_RUNTIME_DIR="$E2E_WORK/run"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus"
+    E2E_SOUND_SERVERS=
+    dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$E2E_WORK/dbus.log" 2>&1 &
+    E2E_SOUND_SERVERS+=" $!"
+    e2e_wait 10 test -S "$E2E_WORK/bus" || e2e_fail "D-Bus did not start: $(tail -3 "$E2E_WORK/dbus.log")"
+    HOME="$E2E_WORK" pipewire >"$E2E_WORK/pipewire.log" 2>&1 &
+    E2E_SOUND_SERVERS+=" $!"
+    e2e_wait 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || e2e_fail "PipeWire did not start: $(tail -3 "$E2E_WORK/pipewire.log")"
+    HOME="$E2E_WORK" wireplumber >"$E2E_WORK/wireplumber.log" 2>&1 &
+    E2E_SOUND_SERVERS+=" $!"
+    HOME="$E2E_WORK" pipewire-pulse >"$E2E_WORK/pipewire-pulse.log" 2>&1 &
+    E2E_SOUND_SERVERS+=" $!"
+    e2e_wait 10 pactl info || e2e_fail "pipewire-pulse did not start: $(tail -3 "$E2E_WORK/pipewire-pulse.log")"
+    pactl load-module module-null-sink sink_name=halvora rate=44100 >/dev/null || e2e_fail "no null sink in PipeWire"
+    # WirePlumber, which links the game's stream to the sink, has taken the default
+    # once pipewire-pulse names it
+    e2e_wait 10 pactl set-default-sink halvora || e2e_fail "cannot make the null sink the default"
+    e2e_wait 10 sh -c 'pactl info | grep -qx "Default Sink: halvora"' ||
+        e2e_fail "WirePlumber did not take the null sink as the default: $(tail -3 "$E2E_WORK/wireplumber.log")"
+}
+
+# No sound server and no sound card: an empty runtime directory, and an ALSA
+# configuration with no device in it
+e2e_no_sound()
+{
+    export XDG_RUNTIME_DIR="$E2E_WORK/run"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    unset PULSE_SERVER DBUS_SESSION_BUS_ADDRESS
+    : >"$E2E_WORK/alsa.conf"
+    export ALSA_CONFIG_PATH="$E2E_WORK/alsa.conf"
 }
 
 # Runs a command (quietly) until it succeeds, for up to SECONDS: e2e_wait SECONDS COMMAND...

@@ -1,16 +1,18 @@
 #!/bin/sh
 # With no display to open a window on, the game stops at once: exit code 1 and one
-# line on stderr naming the cause, within a time limit, for an unset DISPLAY and
-# for a display nobody serves; on stdout nothing but raylib's warnings.
+# line on stderr naming the cause, within a time limit, for no display named, and
+# for an X11 display, a Wayland display or both that nobody serves; on stdout
+# nothing but raylib's warnings.
 # Usage: no_display_e2e.sh STAGE_DIR
 set -eu
 cd "$1"
 out=$(mktemp)
 trap 'rm -f "$out" "$out.stdout"' EXIT
 
-# A display number with no server behind it
+# A display number with no server behind it, and a Wayland socket path that does not exist
 n=917
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+wayland=$out.wayland
 
 check()
 {
@@ -37,5 +39,8 @@ check()
     echo "ok: $*"
 }
 
-check "halvora: cannot open a window: no display (DISPLAY is not set)" -u DISPLAY
-check "halvora: cannot open a window: cannot connect to display :$n" DISPLAY=":$n"
+check "halvora: cannot open a window: no display (neither WAYLAND_DISPLAY nor DISPLAY is set)" -u DISPLAY -u WAYLAND_DISPLAY
+check "halvora: cannot open a window: cannot connect to display :$n" -u WAYLAND_DISPLAY DISPLAY=":$n"
+check "halvora: cannot open a window: cannot connect to Wayland display $wayland" -u DISPLAY WAYLAND_DISPLAY="$wayland"
+check "halvora: cannot open a window: cannot connect to Wayland display $wayland nor to display :$n" \
+    WAYLAND_DISPLAY="$wayland" DISPLAY=":$n"

@@ -24,7 +24,7 @@ std::vector<std::string> WindowCalls()
     return calls;
 }
 
-TEST(DisplayModeTest, EntersAtTheMonitorSizeAndLeavesToTheGivenSize)
+TEST(DisplayModeTest, EntersWithoutResizingAndLeavesToTheGivenSize)
 {
     fake::Setup setup;
     setup.monitorWidth = 2560;
@@ -33,11 +33,13 @@ TEST(DisplayModeTest, EntersAtTheMonitorSizeAndLeavesToTheGivenSize)
     fake::Reset(setup);
 
     SwitchDisplayMode(1280, 720);
-    EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"size 2560x1440", "toggle"}));
+    EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"toggle"}));
     EXPECT_TRUE(IsWindowFullscreen());
+    EXPECT_EQ(GetScreenWidth(), 2560);
+    EXPECT_EQ(GetScreenHeight(), 1440);
 
     SwitchDisplayMode(1280, 720);
-    EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"size 2560x1440", "toggle", "toggle", "size 1280x720"}));
+    EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"toggle", "toggle", "size 1280x720"}));
     EXPECT_FALSE(IsWindowFullscreen());
     EXPECT_EQ(GetScreenWidth(), 1280);
     EXPECT_EQ(GetScreenHeight(), 720);
@@ -51,7 +53,7 @@ TEST(DisplayModeTest, SpaceTwiceInTheMenuReturnsToTheWindow)
         .Key(program::FIRST_MENU_FRAME + 5, KEY_SPACE);
     program::Quit(script, program::FIRST_MENU_FRAME + 7);
     program::Run(script);
-    EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"size 1920x1080", "toggle", "toggle", "size 1280x720"}));
+    EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"toggle", "toggle", "size 1280x720"}));
     // The switch comes first in its frame, before the menu draws
     for (const fake::Call &call : fake::Calls("ToggleFullscreen")) EXPECT_FALSE(call.drawingOpen);
 }

@@ -16,25 +16,44 @@
 namespace {
 
 struct DisplayCase {
+    std::optional<std::string> wayland;
     std::optional<std::string> display;
     std::string message;
 };
 
+// Sets NAME to VALUE, or unsets it for no value
+void SetOrUnset(const char *name, const std::optional<std::string> &value)
+{
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+std::optional<std::string> Environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 TEST(StartupTest, NoWindowEndsAtOnceWithOneLineNamingTheCause)
 {
-    const char *saved = std::getenv("DISPLAY");
-    const std::optional<std::string> original = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::optional<std::string> wayland = Environment("WAYLAND_DISPLAY");
+    const std::optional<std::string> display = Environment("DISPLAY");
+    const std::string none = "halvora: cannot open a window: no display (neither WAYLAND_DISPLAY nor DISPLAY is set)\n";
     const std::vector<DisplayCase> cases = {
-        {std::nullopt, "halvora: cannot open a window: no display (DISPLAY is not set)\n"},
-        {"", "halvora: cannot open a window: no display (DISPLAY is not set)\n"},
-        {":7", "halvora: cannot open a window: cannot connect to display :7\n"},
+        {std::nullopt, std::nullopt, none},
+        {"", "", none},
+        {std::nullopt, ":7", "halvora: cannot open a window: cannot connect to display :7\n"},
+        {"", ":7", "halvora: cannot open a window: cannot connect to display :7\n"},
+        {"wayland-7", std::nullopt, "halvora: cannot open a window: cannot connect to Wayland display wayland-7\n"},
+        {"wayland-7", ":7",
+         "halvora: cannot open a window: cannot connect to Wayland display wayland-7 nor to display :7\n"},
     };
     for (const DisplayCase &c : cases) {
-        if (c.display) {
-            setenv("DISPLAY", c.display->c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
+        SetOrUnset("WAYLAND_DISPLAY", c.wayland);
+        SetOrUnset("DISPLAY", c.display);
         fake::Setup setup;
         setup.noDisplay = true;
         testing::internal::CaptureStderr();
@@ -47,11 +66,8 @@ TEST(StartupTest, NoWindowEndsAtOnceWithOneLineNamingTheCause)
         EXPECT_EQ(fake::CallNames(),
                   (std::vector<std::string>{"SetTraceLogLevel", "SetTraceLogCallback", "InitWindow", "IsWindowReady"}));
     }
-    if (original) {
-        setenv("DISPLAY", original->c_str(), 1);
-    } else {
-        unsetenv("DISPLAY");
-    }
+    SetOrUnset("WAYLAND_DISPLAY", wayland);
+    SetOrUnset("DISPLAY", display);
 }
 
 // The mapping texts the program gave raylib, in order
@@ -67,8 +83,7 @@ std::vector<std::string> MappingsGiven(const std::vector<std::string> &names)
 
 TEST(StartupTest, PadsAreMappedBySdlsDatabaseThenByTheLinesSdlGamesAreGiven)
 {
-    const char *saved = std::getenv("SDL_GAMECONTROLLERCONFIG");
-    const std::optional<std::string> original = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::optional<std::string> original = Environment("SDL_GAMECONTROLLERCONFIG");
     unsetenv("SDL_GAMECONTROLLERCONFIG");
     fake::Script script = program::StartInEstonian();
     program::Quit(script, program::FIRST_MENU_FRAME);
@@ -92,11 +107,7 @@ TEST(StartupTest, PadsAreMappedBySdlsDatabaseThenByTheLinesSdlGamesAreGiven)
     given = MappingsGiven(fake::CallNames());
     EXPECT_EQ(given, (std::vector<std::string>{database, ownLine})) << "the player's lines come last, so they win";
 
-    if (original) {
-        setenv("SDL_GAMECONTROLLERCONFIG", original->c_str(), 1);
-    } else {
-        unsetenv("SDL_GAMECONTROLLERCONFIG");
-    }
+    SetOrUnset("SDL_GAMECONTROLLERCONFIG", original);
 }
 
 // What the program's raylib logger prints for one message, as raylib hands it over
@@ -134,8 +145,28 @@ TEST(StartupTest, RaylibWarningsShowAsRaylibPrintsThemButNotAFontsMissingCodePoi
          "WARNING: FILEIO: [fondid/MAIAN.TTF] Failed to open file\n"},
         {LOG_ERROR, "AUDIO: Failed to initialize playback device", nullptr,
          "ERROR: AUDIO: Failed to initialize playback device\n"},
+        {LOG_WARNING, "SOUND: Failed to create buffer", nullptr, "WARNING: SOUND: Failed to create buffer\n"},
     };
     for (const LogCase &c : cases) EXPECT_EQ(Printed(logger, c.logLevel, c.text, c.argument), c.printed) << c.text;
+}
+
+TEST(StartupTest, NoSoundIsOneLineAndTheGamePlaysOn)
+{
+    fake::Setup setup;
+    setup.noSound = true;
+    fake::Script script = program::StartInEstonian();
+    program::Quit(script, program::FIRST_MENU_FRAME + 2);
+    testing::internal::CaptureStderr();
+    const int status = program::Run(script, setup);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "halvora: no sound: no sound server or sound card answered\n");
+    EXPECT_EQ(status, 0);
+    const TraceLogCallback logger = fake::LogCallback();
+    ASSERT_NE(logger, nullptr);
+    // Each sound and stream raylib cannot play warns: the one line has said it
+    EXPECT_EQ(Printed(logger, LOG_WARNING, "SOUND: Failed to create buffer"), "");
+    EXPECT_EQ(Printed(logger, LOG_WARNING, "STREAM: Failed to create buffer"), "");
+    // A damaged file still shows
+    EXPECT_EQ(Printed(logger, LOG_WARNING, "WAVE: Failed to load wave data"), "WARNING: WAVE: Failed to load wave data\n");
 }
 
 } // namespace
