@@ -1,9 +1,9 @@
 #!/bin/sh
-# Builds raylib 6.0 for the web from Debian's source package, pinned in
-# scripts/sources.sha256, with emscripten into the cached prefix .deps/web/prefix.
-# The prefix is built again only when the pins, the GLFW compatibility files baked
-# into it or this recipe change. scripts/web.sh runs this once emscripten is
-# installed, with the NODE_PATH emcc needs.
+# Builds raylib 6.0, and zlib and libspng for the game's pictures, for the web from
+# Debian's source packages, pinned in scripts/sources.sha256, with emscripten into the
+# cached prefix .deps/web/prefix, as static libraries. The prefix is built again only
+# when the pins, the GLFW compatibility files baked into it or this recipe change.
+# scripts/web.sh runs this once emscripten is installed, with the NODE_PATH emcc needs.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,8 +15,10 @@ if [ -f "$STAMP" ]; then
     exit 0
 fi
 
-"$ROOT/scripts/debian-source.sh" "$WEBDEPS/apt" "$WEBDEPS/src" raylib
+"$ROOT/scripts/debian-source.sh" "$WEBDEPS/apt" "$WEBDEPS/src" raylib zlib libspng
 raysrc=$(ls -d "$WEBDEPS"/src/raylib-*/)
+zlibsrc=$(ls -d "$WEBDEPS"/src/zlib-*/)
+spngsrc=$(ls -d "$WEBDEPS"/src/libspng-*/)
 rm -rf "$WEBDEPS/build" "$PREFIX"
 
 # emscripten's GLFW port is 3.2: two 3.3 functions that raylib calls are
@@ -30,5 +32,17 @@ cmake --install "$WEBDEPS/build"
 emcc -O2 -c "$ROOT/web/glfw_compat.c" -o "$WEBDEPS/build/glfw_compat.o"
 emar rs "$PREFIX/lib/libraylib.a" "$WEBDEPS/build/glfw_compat.o"
 
+# zlib with its own configure, in its freshly unpacked source tree
+(cd "$zlibsrc" && emconfigure ./configure --static --prefix="$PREFIX" && emmake make -j "$(nproc)" libz.a &&
+    emmake make install)
+
+# libspng as Debian builds its libspng0: no architecture-specific code, here none to
+# have, on the zlib above
+emcmake cmake -S "$spngsrc" -B "$WEBDEPS/build/spng" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+    -DSPNG_SHARED=OFF -DSPNG_STATIC=ON -DBUILD_EXAMPLES=OFF -DENABLE_OPT=OFF \
+    -DZLIB_INCLUDE_DIR="$PREFIX/include" -DZLIB_LIBRARY="$PREFIX/lib/libz.a"
+cmake --build "$WEBDEPS/build/spng" -j "$(nproc)"
+cmake --install "$WEBDEPS/build/spng"
+
 touch "$STAMP"
-echo "web: raylib for the web is in $PREFIX"
+echo "web: raylib, zlib and libspng for the web are in $PREFIX"
