@@ -2,9 +2,12 @@
 #   raylib_headers  the headers alone, for code that is linked to either raylib or
 #                   the test double
 #   raylib_real     raylib itself, with what it needs to link
+#   spng_library    libspng, which decodes the game's PNG pictures (src/resources/png.cpp)
 # On the desktop raylib and GLFW come from the bootstrap's prefix
-# (scripts/bootstrap.sh); in the browser build raylib is the one built for the web
-# (scripts/web.sh) on emscripten's own GLFW.
+# (scripts/bootstrap.sh) and libspng is Debian's libspng-dev, linked as Debian ships
+# it; in the browser build raylib is the one built for the web (scripts/web.sh) on
+# emscripten's own GLFW, and libspng and its zlib are static libraries built beside
+# it from Debian's sources.
 set(depsDir "${CMAKE_CURRENT_LIST_DIR}/../.deps")
 cmake_path(NORMAL_PATH depsDir)
 if(EMSCRIPTEN)
@@ -41,3 +44,18 @@ else()
     target_link_libraries(raylib_real INTERFACE raylib_headers "${RAYLIB_LIBRARY}" "${GLFW_LIBRARY}"
         OpenGL::GL X11::X11 Threads::Threads ${CMAKE_DL_LIBS} m rt)
 endif()
+
+add_library(spng_library INTERFACE)
+if(EMSCRIPTEN)
+    find_path(SPNG_INCLUDE_DIR spng.h PATHS "${raylibPrefix}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    find_library(SPNG_LIBRARY libspng_static.a PATHS "${raylibPrefix}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+        REQUIRED)
+    find_library(ZLIB_LIBRARY libz.a PATHS "${raylibPrefix}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    target_compile_definitions(spng_library INTERFACE SPNG_STATIC)
+    target_link_libraries(spng_library INTERFACE "${SPNG_LIBRARY}" "${ZLIB_LIBRARY}")
+else()
+    find_path(SPNG_INCLUDE_DIR spng.h REQUIRED)
+    find_library(SPNG_LIBRARY spng REQUIRED)
+    target_link_libraries(spng_library INTERFACE "${SPNG_LIBRARY}")
+endif()
+target_include_directories(spng_library SYSTEM INTERFACE "${SPNG_INCLUDE_DIR}")

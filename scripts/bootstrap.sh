@@ -13,20 +13,21 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 # Building the game and its run-time tree, and playing it: the compiler, the
 # headers raylib and GLFW build against (X11's, and Wayland's with its protocol
 # compiler), the sound, OpenGL and Wayland libraries they open at run time (ALSA's
-# is libasound2t64 since Debian 13; on Wayland GLFW draws through EGL), the tools
-# that fetch the sources, and the fonts the tree copies (font_packages).
+# is libasound2t64 since Debian 13; on Wayland GLFW draws through EGL), libspng,
+# which decodes the game's pictures (with zlib), the tools that fetch the sources,
+# and the fonts the tree copies (font_packages).
 GAME_PACKAGES="
 ca-certificates debian-archive-keyring dpkg-dev xz-utils pkgconf make g++ cmake
 libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
 libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols
-libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libasound2t64|libasound2 libpulse0
+libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libasound2t64|libasound2 libpulse0 libspng-dev zlib1g-dev
 "
 
 # Only the tests (scripts/test.sh) and the bench use these, one line per kind of test;
 # clang is the release's own (14 on Debian 12, 19 on Debian 13), with its sanitizer
 # and libFuzzer runtime.
 TEST_PACKAGES="
-libgtest-dev zlib1g-dev
+libgtest-dev
 valgrind devscripts
 clang libclang-rt-dev
 xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils

@@ -25,15 +25,31 @@ pinned()
     grep -v '^#' "$PINS" | awk -v prefix="$1_" 'index($2, prefix) == 1'
 }
 
-# apt-get with the private state. The pinned checksums vouch for every file, so a
-# suite's index is taken even when its Release file has passed its Valid-Until date
-# (as on a mirror that lags behind, or a machine whose clock runs ahead).
-private_apt()
+# apt-get or apt-cache with the private state. The pinned checksums vouch for every
+# file, so a suite's index is taken even when its Release file has passed its
+# Valid-Until date (as on a mirror that lags behind, or a machine whose clock runs
+# ahead).
+private()
 {
-    apt-get -o Dir::Etc::SourceList="$APTDIR/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+    program=$1
+    shift
+    "$program" -o Dir::Etc::SourceList="$APTDIR/sources.list" -o Dir::Etc::SourceParts=/dev/null \
         -o Dir::State="$APTDIR" -o Dir::State::Lists="$APTDIR/lists" \
         -o Dir::Cache="$APTDIR/cache" -o Dir::State::status=/var/lib/dpkg/status \
         -o APT::Sandbox::User=root -o Acquire::Languages=none -o Acquire::Check-Valid-Until=false "$@"
+}
+private_apt()
+{
+    private apt-get "$@"
+}
+
+# A file's name carries no epoch (zlib's is 1:): the version as the suites' lists
+# know it, or the name's own when none does
+full_version()
+{
+    private apt-cache showsrc "$1" 2>/dev/null | awk -v version="$2" '
+        $1 == "Version:" && !found { full = $2; sub(/^[0-9]+:/, "", $2); if ($2 == version) found = full }
+        END { print found == "" ? version : found }'
 }
 
 # The source lists of every suite, fetched once, when a file is to be fetched
@@ -76,7 +92,8 @@ for package in "$@"; do
     if [ -n "$missing" ]; then
         update
     fi
-    if [ -n "$missing" ] && ! private_apt -q --download-only source "$package=$version" >fetch.log 2>&1; then
+    if [ -n "$missing" ] && ! private_apt -q --download-only source "$package=$(full_version "$package" "$version")" \
+        >fetch.log 2>&1; then
         echo "debian-source: $package $version is in none of the suites $SUITES on this machine's mirror (apt's answer is in $SRCDIR/fetch.log): put $files into $KEPT, where they are checked against $PINS, or move the pin to a version the mirror carries" >&2
         exit 1
     fi

@@ -3,6 +3,8 @@
 # scripts/sources.sha256, with our patches to them (scripts/patches/PACKAGE/, in
 # the order of each series file), into the cached prefix .deps/prefix, and puts
 # SDL's game controller database for Linux from libsdl2's source package there.
+# libspng's source is unpacked beside them for the fuzz targets (tests/fuzz), which
+# build it with the sanitizers; the game links Debian's libspng-dev.
 # The prefix is built again only when the pins, the patches or this recipe
 # change. scripts/bootstrap.sh runs this once the tools it needs are installed.
 set -eu
@@ -19,7 +21,7 @@ fi
 # The pinned sources, from the tree's kept copies (a missing file from the mirror)
 rm -rf "$DEPS/build"
 rm -f "$PREFIX"/.halvora-*
-"$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3 raylib libsdl2
+"$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3 raylib libsdl2 libspng
 
 glfwsrc=$(ls -d "$DEPS"/src/glfw3-*/)
 raysrc=$(ls -d "$DEPS"/src/raylib-*/)

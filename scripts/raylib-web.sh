@@ -1,9 +1,10 @@
 #!/bin/sh
-# Builds raylib 6.0 for the web from Debian's source package, pinned in
-# scripts/sources.sha256, with emscripten into the cached prefix .deps/web/prefix.
-# The prefix is built again only when the pins, the GLFW compatibility files baked
-# into it, this recipe or emscripten's version change. scripts/web.sh runs this
-# once emscripten is installed, with the NODE_PATH emcc needs.
+# Builds raylib 6.0, and zlib and libspng for the game's pictures, for the web from
+# Debian's source packages, pinned in scripts/sources.sha256, with emscripten into the
+# cached prefix .deps/web/prefix, as static libraries. The prefix is built again only
+# when the pins, the GLFW compatibility files baked into it, this recipe or
+# emscripten's version change. scripts/web.sh runs this once emscripten is
+# installed, with the NODE_PATH emcc needs.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,8 +16,10 @@ if [ -f "$STAMP" ]; then
     exit 0
 fi
 
-"$ROOT/scripts/debian-source.sh" "$WEBDEPS/apt" "$WEBDEPS/src" raylib
+"$ROOT/scripts/debian-source.sh" "$WEBDEPS/apt" "$WEBDEPS/src" raylib zlib libspng
 raysrc=$(ls -d "$WEBDEPS"/src/raylib-*/)
+zlibsrc=$(ls -d "$WEBDEPS"/src/zlib-*/)
+spngsrc=$(ls -d "$WEBDEPS"/src/libspng-*/)
 rm -rf "$WEBDEPS/build" "$PREFIX"
 
 # raylib calls two GLFW 3.3 functions that older GLFW ports of emscripten lack
@@ -43,5 +46,17 @@ if [ -n "$compat" ]; then
     echo "web: emscripten's GLFW port lacks two GLFW 3.3 functions; no-ops from web/glfw_compat.c"
 fi
 
+# zlib with its own configure, in its freshly unpacked source tree
+(cd "$zlibsrc" && emconfigure ./configure --static --prefix="$PREFIX" && emmake make -j "$(nproc)" libz.a &&
+    emmake make install)
+
+# libspng as Debian builds its libspng0: no architecture-specific code, here none to
+# have, on the zlib above
+emcmake cmake -S "$spngsrc" -B "$WEBDEPS/build/spng" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+    -DSPNG_SHARED=OFF -DSPNG_STATIC=ON -DBUILD_EXAMPLES=OFF -DENABLE_OPT=OFF \
+    -DZLIB_INCLUDE_DIR="$PREFIX/include" -DZLIB_LIBRARY="$PREFIX/lib/libz.a"
+cmake --build "$WEBDEPS/build/spng" -j "$(nproc)"
+cmake --install "$WEBDEPS/build/spng"
+
 touch "$STAMP"
-echo "web: raylib for the web is in $PREFIX"
+echo "web: raylib, zlib and libspng for the web are in $PREFIX"

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "gamepad_database.h"
 #include "language/language.h"
+#include "resources/limits.h"
 #include "resources/resources.h"
 #include "screens/screens.h"
 #include "text/text.h"
@@ -199,7 +200,8 @@ static void SetIconOfWindow()
 {
 #if !defined(__EMSCRIPTEN__)
     // A page has no window icon of its own (raylib's web build only warns)
-    const Image icon = LoadImageFromMemory(".png", WINDOW_ICON_PNG, static_cast<int>(sizeof WINDOW_ICON_PNG));
+    const Image icon = LoadPicturePartFromMemory(WINDOW_ICON_PNG, static_cast<int>(sizeof WINDOW_ICON_PNG),
+                                                 PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
     SetWindowIcon(icon);
     UnloadImage(icon);
 #endif

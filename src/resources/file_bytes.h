@@ -45,7 +45,7 @@ inline bool BytesAre(FileBytes &bytes, int64_t at, const char *expected, int64_t
     return Has(bytes, at, length) && std::memcmp(bytes.data + at, expected, static_cast<size_t>(length)) == 0;
 }
 
-// Big-endian numbers: PNG and TrueType
+// Big-endian numbers: TrueType
 inline uint32_t BigU16(FileBytes &bytes, int64_t at)
 {
     return Has(bytes, at, 2) ? uint32_t(bytes.data[at]) << 8 | bytes.data[at + 1] : 0;

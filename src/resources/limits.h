@@ -5,22 +5,28 @@
  *   raylib's decoders take what a file's header claims. Each limit below says why a
  *   file past it is refused, and which kept case shows it: a file in
  *   tests/fuzz/regressions/KIND (replayed by fuzz.replay), a damage of the damage table
- *   (tests/CMakeLists.txt), or a row of the frame tests' check tables.
+ *   (tests/CMakeLists.txt), or a row of the frame tests' or the picture tests' tables.
  *
  ********************************************************************************************/
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 //----------------------------------------------------------------------------------
 // Pictures
 //----------------------------------------------------------------------------------
-// raylib decodes a picture at whatever size its header claims, up to the 2 GB that
-// stb_image's int holds; the game's largest are 3840 x 2160. PictureTable's "4097 wide"
-// and "4097 high"; picture/png-30000x30000.png is refused here before stb_image's own
-// size check would refuse it.
-inline constexpr uint32_t PICTURE_MAX_SIDE = 4096;
+// Given to libspng, which refuses a picture past them before it reads its pixels. A
+// side: the game's largest pictures are 3840 x 2160, and a header may claim anything up
+// to 2^31 - 1. picture/png-30000x30000.png; the picture tests' "4097 wide" and "4097 high".
+inline constexpr int PICTURE_MAX_SIDE = 4096;
+// libspng keeps the ancillary chunks it reads (texts, colour profiles, Exif), none of
+// which the game uses, and inflates the compressed ones: one may inflate to at most
+// 1 MiB, and all it keeps may hold 4 MiB. The picture tests' "a compressed text of over
+// 1 MiB" and "a text of over 4 MiB".
+inline constexpr size_t PICTURE_MAX_CHUNK_BYTES = 1 << 20;
+inline constexpr size_t PICTURE_MAX_CHUNK_CACHE_BYTES = 4 << 20;
 
 //----------------------------------------------------------------------------------
 // Music

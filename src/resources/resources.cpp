@@ -2,9 +2,10 @@
  *
  *   Halvora - loading helpers shared by every screen
  *
- *   Every picture, sound and font is read once, checked, and handed to raylib's loader
- *   from memory, so the bytes checked are the bytes decoded. Music alone is read again
- *   for its stream (see LoadGameMusic). The checks' limits are in limits.h.
+ *   Every sound and font is read once, checked, and handed to raylib's loader from
+ *   memory, so the bytes checked are the bytes decoded; every picture is read once and
+ *   decoded by libspng (png.cpp). Music alone is read again for its stream (see
+ *   LoadGameMusic). The checks' limits are in limits.h.
  *
  ********************************************************************************************/
 
@@ -88,21 +89,14 @@ static int AudioStart(const unsigned char *data, int dataSize)
     return tag < dataSize ? static_cast<int>(tag) : dataSize;
 }
 
-// The top-left part of a picture that raylib decodes whole, cut after
-static Image CutPicturePart(Image image, int width, int height)
+// The top-left part of a picture's file as a texture
+static Texture2D LoadTexturePart(const char *fileName, int width, int height)
 {
-    if (image.data != nullptr && (width < image.width || height < image.height)) {
-        const float keptWidth = static_cast<float>(std::min(width, image.width));
-        const float keptHeight = static_cast<float>(std::min(height, image.height));
-        ImageCrop(&image, Rectangle{0.0f, 0.0f, keptWidth, keptHeight});
-    }
-    return image;
-}
-
-// Decoded by raylib as the PNG the check found, whatever the file's name
-static Image DecodeWhole(const unsigned char *data, int dataSize)
-{
-    return PictureDataLoadable(data, dataSize) ? LoadImageFromMemory(".png", data, dataSize) : Image{};
+    int dataSize = 0;
+    unsigned char *data = LoadFileData(fileName, &dataSize);
+    const Texture2D texture = LoadTexturePartFromMemory(data, dataSize, width, height);
+    UnloadFileData(data);
+    return texture;
 }
 
 //----------------------------------------------------------------------------------
@@ -220,33 +214,21 @@ Music LoadGameMusic(const char *fileName)
 
 Image LoadGameImage(const char *fileName)
 {
-    int dataSize = 0;
-    unsigned char *data = LoadFileData(fileName, &dataSize);
-    const Image image = DecodeWhole(data, dataSize);
-    UnloadFileData(data);
-    return image;
+    return LoadPicturePart(fileName, PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
 }
 
 Texture2D LoadGameTexture(const char *fileName)
 {
-    // As raylib's LoadTexture: no picture, no texture (and no warning)
-    const Image image = LoadGameImage(fileName);
-    if (image.data == nullptr) return Texture2D{};
-    const Texture2D texture = LoadTextureFromImage(image);
-    UnloadImage(image);
-    return texture;
+    return LoadTexturePart(fileName, PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
 }
 
 Image LoadPicturePart(const char *fileName, int width, int height)
 {
     int dataSize = 0;
     unsigned char *data = LoadFileData(fileName, &dataSize);
-    // Only the kept part decoded when the picture is of the plain palette kind; any
-    // other picture whole, and cut after
-    Image image = LoadPalettePicturePart(data, dataSize, width, height);
-    if (image.data == nullptr) image = DecodeWhole(data, dataSize);
+    const Image image = LoadPicturePartFromMemory(data, dataSize, width, height);
     UnloadFileData(data);
-    return CutPicturePart(image, width, height);
+    return image;
 }
 
 Texture2D LoadBackgroundTexture(const char *fileName)
@@ -257,17 +239,7 @@ Texture2D LoadBackgroundTexture(const char *fileName)
         width = std::max(width, GetMonitorWidth(monitor));
         height = std::max(height, GetMonitorHeight(monitor));
     }
-    int dataSize = 0;
-    unsigned char *data = LoadFileData(fileName, &dataSize);
-    // A palette picture straight into the texture; any other decoded whole and cut
-    Texture2D texture = LoadPaletteTexturePart(data, dataSize, width, height);
-    const Image whole = texture.id == 0 ? DecodeWhole(data, dataSize) : Image{};
-    UnloadFileData(data);
-    if (whole.data == nullptr) return texture;
-    const Image image = CutPicturePart(whole, width, height);
-    texture = LoadTextureFromImage(image);
-    UnloadImage(image);
-    return texture;
+    return LoadTexturePart(fileName, width, height);
 }
 
 Texture2D LoadResizedTexture(const char *fileName, int width, int height)

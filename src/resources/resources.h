@@ -42,40 +42,33 @@ Music LoadGameMusic(const char *fileName);
 // sounds never use them.
 bool WaveDataLoadable(const unsigned char *data, int dataSize);
 
-// Whether the bytes are a PNG picture of at most 4096 x 4096 pixels, by its header.
-// raylib's decoder would decode any picture format it knows under a .png name, at
-// whatever size the header claims; the game's largest pictures are 3840 x 2160.
-bool PictureDataLoadable(const unsigned char *data, int dataSize);
+// The top-left part, at most width x height, of the PNG picture in these bytes, decoded
+// by libspng a row at a time with only the part kept (src/resources/png.cpp): the
+// pixels and the layout raylib's LoadImageFromMemory and ImageCrop would give, a byte
+// a pixel for grey, two for grey with transparency, three for colour, four for colour
+// with transparency. An empty Image, as for a missing file, for bytes that are no PNG,
+// a picture past the limits in limits.h or one damaged anywhere, kept part or not.
+Image LoadPicturePartFromMemory(const unsigned char *data, int dataSize, int width, int height);
 
-// raylib's LoadImage and LoadTexture, decoded from one read of the file when its
-// header passes PictureDataLoadable; otherwise the empty Image or Texture2D a missing
-// file gives.
+// The same part of the same pictures as a texture of four bytes a pixel, filled a few
+// rows at a time, so the part is never whole in memory outside it; an empty texture
+// where LoadPicturePartFromMemory gives no image.
+Texture2D LoadTexturePartFromMemory(const unsigned char *data, int dataSize, int width, int height);
+
+// A whole picture read once from its file, as an image and as a texture
+// (LoadPicturePartFromMemory, LoadTexturePartFromMemory); the empty Image or Texture2D
+// a missing file gives when the file is missing or refused.
 Image LoadGameImage(const char *fileName);
 Texture2D LoadGameTexture(const char *fileName);
 
-// The top-left part, at most keptWidth x keptHeight, of a PNG that passes
-// PictureDataLoadable and is of the plain palette kind (8-bit indexes, not interlaced),
-// decoded without expanding the rest of the picture and inflated a row at a time, so no
-// more than the part and a row or two is ever held: the pixels raylib's LoadImage and
-// ImageCrop would give. An empty Image for a picture of any other kind, or one raylib's
-// decoder would read differently or refuse; such a picture is for raylib to decode.
-Image LoadPalettePicturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight);
-
-// The same part of the same pictures, as a texture of four bytes a pixel: the kept
-// rows expanded a few at a time into a small buffer and from there into the texture,
-// so the part is never whole in memory outside it. An empty texture where
-// LoadPalettePicturePart gives no image.
-Texture2D LoadPaletteTexturePart(const unsigned char *data, int dataSize, int keptWidth, int keptHeight);
-
-// The top-left part of a picture, at most width x height, as LoadGameImage and
-// raylib's ImageCrop would give it; a palette picture is decoded only as far as that
-// part (LoadPalettePicturePart).
+// The top-left part of a picture's file, at most width x height
+// (LoadPicturePartFromMemory).
 Image LoadPicturePart(const char *fileName, int width, int height);
 
 // A picture drawn from the window's corner at its own size, kept only as far as the
 // largest monitor (or the window, when it is larger) can show it: on a 1920 x 1080
 // monitor a quarter of a 3840 x 2160 picture, which nothing ever draws, stays out of
-// the texture. A palette picture goes through LoadPaletteTexturePart.
+// the texture (LoadTexturePartFromMemory).
 Texture2D LoadBackgroundTexture(const char *fileName);
 
 // A picture resized on load, so the texture has exactly the size it is drawn at.

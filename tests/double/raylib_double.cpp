@@ -2,6 +2,7 @@
 
 #include "raylib_double.h"
 
+#include "resources/resources.h"
 #include "tiny_font.h"
 
 #include <algorithm>
@@ -702,33 +703,6 @@ void ImageResize(Image *image, int newWidth, int newHeight)
     image->height = newHeight;
 }
 
-void ImageCrop(Image *image, Rectangle crop)
-{
-    Record("ImageCrop", {}, {double(fake::TokenId(image->data)), crop.x, crop.y, crop.width, crop.height});
-    if (image->data == nullptr) return;
-    image->width = static_cast<int>(crop.width);
-    image->height = static_cast<int>(crop.height);
-}
-
-Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, int dataSize)
-{
-    // Recorded under the path of the file the bytes were read from, of the size that
-    // file has; the window icon's bytes are compiled in, a 48 px picture recorded under
-    // its type
-    const std::string path = fake::FileHolding(fileData);
-    Call &call = Record("LoadImageFromMemory", path.empty() ? fileType : path, {double(dataSize)});
-    Image image = {};
-    if (fileData == nullptr || dataSize <= 0 || std::string(fileType) != ".png") return image;
-    const auto [width, height] = path.empty() ? std::pair{48, 48} : fake::FileSize(path.c_str());
-    image.data = fake::Token(fake::NewResource(fake::Kind::Image, path.empty() ? "window icon" : path.c_str()));
-    image.width = width;
-    image.height = height;
-    image.mipmaps = 1;
-    image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
-    call.args.push_back(fake::TokenId(image.data));
-    return image;
-}
-
 void UnloadImage(Image image)
 {
     Record("UnloadImage", {}, {double(fake::TokenId(image.data))});
@@ -747,11 +721,6 @@ Texture2D LoadTextureFromImage(Image image)
     texture.format = image.format;
     call.args.push_back(texture.id);
     return texture;
-}
-
-void UpdateTextureRec(Texture2D texture, Rectangle rec, const void *)
-{
-    Record("UpdateTextureRec", {}, {double(texture.id), rec.x, rec.y, rec.width, rec.height});
 }
 
 void UnloadTexture(Texture2D texture)
@@ -936,4 +905,60 @@ void UnloadFileData(unsigned char *data)
     Record("UnloadFileData", {}, {double(id)});
     fake::Release(id);
     if (found != state.fileData.end()) state.fileData.erase(found);
+}
+
+//----------------------------------------------------------------------------------
+// The game's PNG decoding (src/resources/png.cpp, on libspng), stood in for: bytes
+// that start as fake::PngHeader() writes them are a picture of the size they give,
+// of which the part asked for is kept; any other bytes are refused, as a damaged file
+//----------------------------------------------------------------------------------
+namespace {
+
+// The picture's part that is kept, or {0, 0} for bytes that are no PNG header
+std::pair<int, int> KeptPart(const unsigned char *data, int dataSize, int width, int height)
+{
+    const std::vector<unsigned char> start = fake::PngHeader(0, 0);
+    if (data == nullptr || dataSize < 24 || !std::equal(start.begin(), start.begin() + 16, data)) return {0, 0};
+    const auto side = [data](int at) {
+        return static_cast<int>(uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+                                data[at + 3]);
+    };
+    if (side(16) <= 0 || side(20) <= 0 || width <= 0 || height <= 0) return {0, 0};
+    return {std::min(width, side(16)), std::min(height, side(20))};
+}
+
+} // namespace
+
+Image LoadPicturePartFromMemory(const unsigned char *data, int dataSize, int width, int height)
+{
+    // Recorded under the path of the file the bytes were read from; the window icon's
+    // bytes are compiled in, and recorded with no path
+    const std::string path = fake::FileHolding(data);
+    Call &call = Record("LoadPicturePartFromMemory", path, {double(dataSize), double(width), double(height)});
+    const auto [keptWidth, keptHeight] = KeptPart(data, dataSize, width, height);
+    Image image = {};
+    if (keptWidth == 0) return image;
+    image.data = fake::Token(fake::NewResource(fake::Kind::Image, path.empty() ? "window icon" : path.c_str()));
+    image.width = keptWidth;
+    image.height = keptHeight;
+    image.mipmaps = 1;
+    image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    call.args.push_back(fake::TokenId(image.data));
+    return image;
+}
+
+Texture2D LoadTexturePartFromMemory(const unsigned char *data, int dataSize, int width, int height)
+{
+    const std::string path = fake::FileHolding(data);
+    Call &call = Record("LoadTexturePartFromMemory", path, {double(dataSize), double(width), double(height)});
+    const auto [keptWidth, keptHeight] = KeptPart(data, dataSize, width, height);
+    Texture2D texture = {};
+    if (keptWidth == 0) return texture;
+    texture.id = fake::NewResource(fake::Kind::Texture, path.c_str());
+    texture.width = keptWidth;
+    texture.height = keptHeight;
+    texture.mipmaps = 1;
+    texture.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    call.args.push_back(texture.id);
+    return texture;
 }

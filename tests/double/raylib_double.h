@@ -1,4 +1,7 @@
-// A test double of the raylib calls the game may make.
+// A test double of the raylib calls the game may make, and of the game's PNG
+// decoding on libspng (LoadPicturePartFromMemory and LoadTexturePartFromMemory), which
+// it links in place of src/resources/png.cpp (tests/pictures holds that to raylib's
+// own pixels).
 //
 // It plays a per-frame input script on a virtual clock and records every call.
 // Like raylib's desktop backend it refreshes key, mouse and gamepad edges and the
@@ -84,7 +87,9 @@ struct Setup {
     std::set<std::string> missingFiles;
     // What LoadFileData reads; a file listed nowhere reads as fake::TinyFont().
     // (A .wav file listed nowhere reads as fake::TinyWave(), a .mp3 file as a few bytes,
-    // a .png file as fake::PngHeader() of its size in imageSizes.)
+    // a .png file as fake::PngHeader() of its size in imageSizes, which the double's
+    // PNG decoding takes for a picture of that size and any other bytes for a damaged
+    // one.)
     std::map<std::string, std::vector<unsigned char>> fileBytes;
     // Sound and music files that decode to no sample frame
     std::set<std::string> silentFiles;

@@ -57,8 +57,8 @@ inline std::vector<std::string> OpenedScreens()
     std::vector<std::string> screens;
     bool menuFont = true;
     for (const fake::Call &call : fake::Calls()) {
-        if (call.name == "LoadImageFromMemory" && call.text == "pilt/mangija.png") screens.push_back("game");
-        if (call.name == "LoadImageFromMemory" && call.text == "pilt/tasetaust.png") screens.push_back("levels");
+        if (call.name == "LoadPicturePartFromMemory" && call.text == "pilt/mangija.png") screens.push_back("game");
+        if (call.name == "LoadTexturePartFromMemory" && call.text == "pilt/tasetaust.png") screens.push_back("levels");
         if (call.name == "LoadFontFromMemory" && call.text == "fondid/GLECB.TTF") screens.push_back("help");
         if (call.name == "LoadFontFromMemory" && call.text == "fondid/MAIAN.TTF") {
             if (!menuFont) screens.push_back("credits");

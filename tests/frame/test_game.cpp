@@ -111,39 +111,37 @@ TEST_F(GameTest, LoadsItsAssetsInTableOrderAtTheirSizes)
     }
     const std::vector<std::string> expected = {
         "LoadFileData pilt/mangija.png",
-        "LoadImageFromMemory pilt/mangija.png",
+        "LoadPicturePartFromMemory pilt/mangija.png",
         "ImageResize 32x64",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/vaenlane.png",
-        "LoadImageFromMemory pilt/vaenlane.png",
+        "LoadPicturePartFromMemory pilt/vaenlane.png",
         "ImageResize 32x32",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/ring.png",
-        "LoadImageFromMemory pilt/ring.png",
+        "LoadPicturePartFromMemory pilt/ring.png",
         "ImageResize 32x32",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/ruut.png",
-        "LoadImageFromMemory pilt/ruut.png",
+        "LoadPicturePartFromMemory pilt/ruut.png",
         "ImageResize 32x32",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/platvorm.png",
-        "LoadImageFromMemory pilt/platvorm.png",
+        "LoadPicturePartFromMemory pilt/platvorm.png",
         "ImageResize 100x22",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/finislipp.png",
-        "LoadImageFromMemory pilt/finislipp.png",
+        "LoadPicturePartFromMemory pilt/finislipp.png",
         "ImageResize 64x128",
         "LoadTextureFromImage ",
         "UnloadImage",
         "LoadFileData pilt/taust.png",
-        "LoadImageFromMemory pilt/taust.png",
-        "LoadTextureFromImage ",
-        "UnloadImage",
+        "LoadTexturePartFromMemory pilt/taust.png",
         "LoadFileData muusika/mangu.mp3",
         "LoadWaveFromMemory muusika/mangu.mp3 .mp3",
         "LoadMusicStream muusika/mangu.mp3",
@@ -919,7 +917,8 @@ TEST(GameFromMenuTest, SecondGameStartsFromEveryStartValue)
 
     std::vector<size_t> starts;
     for (size_t i = 0; i < fake::Calls().size(); i++)
-        if (fake::Calls()[i].name == "LoadImageFromMemory" && fake::Calls()[i].text == PLAYER_FILE) starts.push_back(i);
+        if (fake::Calls()[i].name == "LoadPicturePartFromMemory" && fake::Calls()[i].text == PLAYER_FILE)
+            starts.push_back(i);
     ASSERT_EQ(starts.size(), 2u);
     ASSERT_TRUE(TextDrawnIn("Paus", first + 429));
     ASSERT_EQ(StageDigit(first + 429), "2");

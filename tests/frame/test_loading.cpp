@@ -1,6 +1,6 @@
 // The game's loading helpers for sounds, music and pictures: a WAV is held against its
-// size and a picture's header against sane sizes before raylib sees them, and a sound
-// or stream of no sample frames is treated as missing.
+// size before raylib sees it, a sound or stream of no sample frames is treated as
+// missing, and a refused picture as a missing one.
 
 #include "raylib_double.h"
 
@@ -258,83 +258,18 @@ TEST(SoundCheckTest, MusicOfNoFramesIsNeverStreamed)
     EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{});
 }
 
-struct PictureCase {
-    const char *name;
-    Bytes bytes;
-    bool loadable;
-};
-
-Bytes Cut(Bytes bytes, size_t size)
-{
-    bytes.resize(size);
-    return bytes;
-}
-
-TEST(PictureCheckTest, PictureTable)
-{
-    Bytes bmp = fake::PngHeader(48, 262);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    Bytes gif = fake::PngHeader(64, 64);
-    std::copy_n("GIF89a", 6, gif.begin());
-    Bytes otherChunk = fake::PngHeader(64, 64);
-    std::copy_n("IDAT", 4, otherChunk.begin() + 12);
-    // Chunks after the header: 12 bytes of frame around their own
-    const auto withChunk = [](uint32_t length, int bytesInFile, const Bytes &after = {}) {
-        Bytes png = fake::PngHeader(64, 64);
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(length >> shift));
-        png.insert(png.end(), {'I', 'D', 'A', 'T'});
-        png.resize(png.size() + static_cast<size_t>(bytesInFile) + 4);
-        png.insert(png.end(), after.begin(), after.end());
-        return png;
-    };
-    const Bytes END = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
-    Bytes endThenJunk = END;
-    endThenJunk.insert(endThenJunk.end(), {0xff, 0xff, 0xff, 0xff, 'J', 'U', 'N', 'K'});
-    const std::vector<PictureCase> cases = {
-        {"64 x 64", fake::PngHeader(64, 64), true},
-        {"1920 x 1080", fake::PngHeader(1920, 1080), true},
-        {"4096 x 4096", fake::PngHeader(4096, 4096), true},
-        {"4097 wide", fake::PngHeader(4097, 64), false},
-        {"4097 high", fake::PngHeader(64, 4097), false},
-        // What a GIF header's 18759 x 14406 would ask for: about 1 GB of pixels
-        {"18759 x 14406", fake::PngHeader(18759, 14406), false},
-        {"no width", fake::PngHeader(0, 64), false},
-        {"no height", fake::PngHeader(64, 0), false},
-        {"width 2^32 - 1", fake::PngHeader(-1, 64), false},
-        // raylib's decoder would take any format it knows under a .png name
-        {"a BMP", bmp, false},
-        {"a GIF", gif, false},
-        {"another chunk first", otherChunk, false},
-        {"cut inside the header", Cut(fake::PngHeader(64, 64), 32), false},
-        {"a chunk and the end", withChunk(100, 100, END), true},
-        {"a chunk that ends with the file", withChunk(100, 100), true},
-        {"a chunk one byte longer than the file", withChunk(101, 100), false},
-        {"a chunk claiming 1 GB", withChunk(1u << 30, 100, END), false},
-        {"anything after the end", withChunk(100, 100, endThenJunk), true},
-        {"empty", {}, false},
-    };
-    for (const PictureCase &c : cases)
-        EXPECT_EQ(PictureDataLoadable(c.bytes.data(), static_cast<int>(c.bytes.size())), c.loadable) << c.name;
-    EXPECT_FALSE(PictureDataLoadable(nullptr, 0));
-}
-
-// A refused picture is never decoded: the menu draws it as a missing one, an empty
-// texture, and runs on.
-TEST(PictureCheckTest, AnAbsurdPictureIsNeverDecoded)
+// A picture the decoding refuses is drawn as a missing one, an empty texture, and the
+// menu runs on. (What the real decoding refuses, and that it holds no pixels of it, is
+// for tests/pictures.)
+TEST(PictureCheckTest, ARefusedPictureIsDrawnAsAMissingOne)
 {
     fake::Setup setup;
-    setup.fileBytes["pilt/taust.png"] = fake::PngHeader(18759, 14406);
+    setup.fileBytes["pilt/taust.png"] = Bytes(64, 'x');
     setup.fileBytes["pilt/taht.png"] = Bytes(64, 'x');
     fake::Script script = program::StartInEstonian();
     program::Quit(script, program::FIRST_MENU_FRAME + 2);
     ASSERT_EQ(program::Run(script, setup), 0);
 
-    std::vector<std::string> decoded;
-    for (const fake::Call &call : fake::Calls())
-        if (call.name == "LoadImageFromMemory" && call.text.rfind("pilt/", 0) == 0) decoded.push_back(call.text);
-    EXPECT_EQ(decoded, (std::vector<std::string>{"pilt/cross1.png", "pilt/help1.png", "pilt/joon.png", "pilt/suda.png",
-                                                 "pilt/helijavaikne.png"}));
     for (const fake::Call &call : fake::Calls("DrawTexture"))
         if (call.args[1] == 0 && call.args[2] == 0 && call.args[3] != 50) {
             EXPECT_EQ(call.args[0], 0) << "the background is drawn as an empty texture";
@@ -391,8 +326,6 @@ TEST(PictureCheckTest, EveryBackgroundKeepsWhatTheLargestMonitorShows)
             EXPECT_EQ(std::make_pair(int(call.args[3]), int(call.args[4])), c.kept) << c.name << ", " << file;
         }
         EXPECT_EQ(drawn.size(), 4u) << c.name << ": the menu, levels, credits and the game";
-        for (const fake::Call &call : fake::Calls("ImageCrop"))
-            EXPECT_EQ(std::make_pair(call.args[1], call.args[2]), std::make_pair(0.0, 0.0)) << c.name << ": the corner";
         EXPECT_EQ(fake::Unreleased(), std::vector<std::string>{}) << c.name;
     }
 }

@@ -158,7 +158,7 @@ TEST(MenuTest, GamepadBottomFaceButtonOpensTheGameOnRelease)
     program::Quit(script, CLICK_FRAME + 10);
     program::Run(script);
     ASSERT_EQ(program::OpenedScreens(), std::vector<std::string>{"game"});
-    for (const fake::Call &call : fake::Calls("LoadImageFromMemory"))
+    for (const fake::Call &call : fake::Calls("LoadPicturePartFromMemory"))
         if (call.text == "pilt/mangija.png") {
             EXPECT_EQ(call.frame, CLICK_FRAME + 6);
         }
@@ -249,12 +249,12 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
     EXPECT_EQ(calls[5].args, std::vector<double>{60});
     // The window's icon, 48 px in the pixel format raylib takes for it, released at once
     ASSERT_GE(calls.size(), 9u);
-    ASSERT_EQ(calls[6].name, "LoadImageFromMemory");
-    ASSERT_EQ(calls[6].args.size(), 2u);
+    ASSERT_EQ(calls[6].name, "LoadPicturePartFromMemory");
+    ASSERT_EQ(calls[6].args.size(), 4u);
     EXPECT_EQ(calls[7].name, "SetWindowIcon");
     EXPECT_EQ(calls[7].args, (std::vector<double>{48, 48, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}));
     EXPECT_EQ(calls[8].name, "UnloadImage");
-    EXPECT_EQ(calls[8].args, std::vector<double>{calls[6].args[1]});
+    EXPECT_EQ(calls[8].args, std::vector<double>{calls[6].args[3]});
 
     std::vector<std::string> loads;
     for (const fake::Call &call : calls)
@@ -267,20 +267,17 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
             loads.push_back(entry);
         }
     const std::vector<std::string> expected = {
-        "LoadImageFromMemory .png",
+        "LoadPicturePartFromMemory ",
         // Each file read once: what is checked is what is decoded
         "LoadFileData sfx/ding.mp3",
         "LoadWaveFromMemory sfx/ding.mp3 .mp3",
         "LoadSoundFromWave ",
         "LoadFileData pilt/cross1.png",
-        "LoadImageFromMemory pilt/cross1.png",
-        "LoadTextureFromImage ",
+        "LoadTexturePartFromMemory pilt/cross1.png",
         "LoadFileData pilt/help1.png",
-        "LoadImageFromMemory pilt/help1.png",
-        "LoadTextureFromImage ",
+        "LoadTexturePartFromMemory pilt/help1.png",
         "LoadFileData pilt/taust.png",
-        "LoadImageFromMemory pilt/taust.png",
-        "LoadTextureFromImage ",
+        "LoadTexturePartFromMemory pilt/taust.png",
         "LoadFileData fondid/MAIAN.TTF",
         "LoadFontFromMemory fondid/MAIAN.TTF 72 250",
         "LoadFileData fondid/CHILLER.TTF",
@@ -290,19 +287,19 @@ TEST(MenuTest, StartUpOrderAndAssetsInTableOrder)
         "LoadWaveFromMemory muusika/esialgne.mp3 .mp3",
         "LoadMusicStream muusika/esialgne.mp3",
         "LoadFileData pilt/taht.png",
-        "LoadImageFromMemory pilt/taht.png",
+        "LoadPicturePartFromMemory pilt/taht.png",
         "ImageResize 70x70",
         "LoadTextureFromImage ",
         "LoadFileData pilt/joon.png",
-        "LoadImageFromMemory pilt/joon.png",
+        "LoadPicturePartFromMemory pilt/joon.png",
         "ImageResize 275x24",
         "LoadTextureFromImage ",
         "LoadFileData pilt/suda.png",
-        "LoadImageFromMemory pilt/suda.png",
+        "LoadPicturePartFromMemory pilt/suda.png",
         "ImageResize 70x70",
         "LoadTextureFromImage ",
         "LoadFileData pilt/helijavaikne.png",
-        "LoadImageFromMemory pilt/helijavaikne.png",
+        "LoadPicturePartFromMemory pilt/helijavaikne.png",
         "LoadTextureFromImage ",
     };
     EXPECT_EQ(loads, expected);

@@ -170,11 +170,9 @@ TEST_P(InfoScreenTest, LoadsItsPictureThenItsFontWithTheEstonianLetters)
     }
     std::vector<std::string> expected;
     if (HasPicture()) {
-        // The picture is read once, and raylib decodes those bytes only when they are a
-        // PNG of a sane size
+        // The picture is read once, and those bytes are decoded straight into its texture
         expected.push_back("LoadFileData " + std::string(GetParam().picture));
-        expected.push_back("LoadImageFromMemory " + std::string(GetParam().picture));
-        expected.push_back("LoadTextureFromImage ");
+        expected.push_back("LoadTexturePartFromMemory " + std::string(GetParam().picture));
     }
     expected.push_back("LoadFileData " + std::string(GetParam().font));
     expected.push_back("LoadFontFromMemory " + std::string(GetParam().font) + " size " +
@@ -273,9 +271,10 @@ TEST_P(InfoScreenTest, HundredVisitsLoadAndReleaseEachTimeWithoutAccumulating)
     int fontLoads = 0;
     for (const fake::Call &call : fake::Calls()) {
         if (!call.drawingOpen) continue;
-        if (call.name == "LoadImageFromMemory" && call.text == GetParam().picture) pictureLoads++;
+        if (call.name == "LoadTexturePartFromMemory" && call.text == GetParam().picture) pictureLoads++;
         if (call.name == "LoadFontFromMemory" && call.text == GetParam().font) fontLoads++;
-        if (call.name == "LoadTextureFromImage" || call.name == "LoadFontFromMemory") alive.insert(call.args.back());
+        if (call.name == "LoadTexturePartFromMemory" || call.name == "LoadFontFromMemory")
+            alive.insert(call.args.back());
         if (call.name == "UnloadTexture" || call.name == "UnloadFont") alive.erase(call.args[0]);
         mostAlive = std::max(mostAlive, alive.size());
     }

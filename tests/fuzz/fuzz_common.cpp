@@ -75,4 +75,17 @@ extern "C" unsigned int __wrap_rlLoadTexture(const void *data, int width, int he
     return ++lastId;
 }
 
+// A texture filled a few rows at a time: the rows handed over are the caller's own bytes
+extern "C" void __wrap_rlUpdateTexture(unsigned int, int, int, int width, int height, int format, const void *data)
+{
+    const size_t size = static_cast<size_t>(GetPixelDataSize(width, height, format));
+    const void *outside = __asan_region_is_poisoned(const_cast<void *>(data), size);
+    if (outside != nullptr) {
+        std::fprintf(stderr, "texture rows of %d x %d (format %d) read %zu bytes from %p, past their buffer\n", width,
+                     height, format, size, data);
+        __asan_describe_address(const_cast<void *>(outside));
+        std::abort();
+    }
+}
+
 extern "C" void __wrap_rlUnloadTexture(unsigned int) {}

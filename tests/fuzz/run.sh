@@ -2,9 +2,11 @@
 # Fuzzes each target in turn for SECONDS (default 600) on one core, from the corpus
 # kept in tests/fuzz/corpus/KIND and the regression cases, then minimises what it
 # found into that corpus: commit the corpus, and the next run starts where this one
-# ended. A crash, hang or runaway allocation stops that target and leaves the input as
-# FUZZ_BUILD_DIR/findings/KIND/crash-* (or timeout-*, oom-*): mend it, then copy the
-# file into tests/fuzz/regressions/KIND so the default test run replays it.
+# ended. Each target's executions, rate and coverage are added as a line to
+# corpus/KIND.runs beside its corpus. A crash, hang or runaway allocation stops that
+# target and leaves the input as FUZZ_BUILD_DIR/findings/KIND/crash-* (or timeout-*,
+# oom-*): mend it, then copy the file into tests/fuzz/regressions/KIND so the default
+# test run replays it.
 # Usage: run.sh FUZZ_BUILD_DIR [SECONDS [KIND...]]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,7 +49,11 @@ for kind in $FUZZ_KINDS; do
     fi
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/run-$kind.log")
     cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$build/run-$kind.log" | tail -n 1)
-    echo "fuzz_$kind: $result; $execs executions in $seconds s ($((${execs:-0} / seconds))/s); $cov;" \
-        "corpus $(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"
+    summary="$result; $execs executions in $seconds s ($((${execs:-0} / seconds))/s); $cov;"
+    summary="$summary corpus $(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"
+    echo "fuzz_$kind: $summary"
+    # Each campaign's line kept beside the corpus it left, to commit with it
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC') $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?'): $summary" \
+        >>"$corpus.runs"
 done
 exit $status

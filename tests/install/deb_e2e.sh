@@ -69,6 +69,7 @@ Priority|^optional$
 Maintainer|^.+ <.+@.+>$
 Depends|libc6 \(>= [0-9.]+\)
 Depends|libx11-6
+Depends|libspng0
 Description|^small side-view platform game
 Homepage|^https://[a-z.]+/$
 FIELDS

@@ -1,6 +1,6 @@
-// The texture the game makes from the part of a palette picture it keeps, read back
-// from the renderer: raylib's own decoding of the whole picture, cut to the part, in
-// four bytes a pixel. Needs a display (with_display.sh gives it one).
+// The texture the game makes from the part of a picture it keeps, read back from the
+// renderer: raylib's own decoding of the whole picture, cut to the part, in four bytes
+// a pixel, whatever the kind of picture. Needs a display (with_display.sh gives it one).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "resources/resources.h"
 
-#include "palette_png.h"
+#include "pictures.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST_P(GameBackgroundTexture, HoldsTheKeptPartsPixels)
     const auto [name, monitor] = GetParam();
     const Bytes png = ReadAsset(name);
     const Texture2D texture =
-        LoadPaletteTexturePart(png.data(), static_cast<int>(png.size()), monitor.width, monitor.height);
-    ASSERT_NE(texture.id, 0u) << "left to raylib";
+        LoadTexturePartFromMemory(png.data(), static_cast<int>(png.size()), monitor.width, monitor.height);
+    ASSERT_NE(texture.id, 0u) << "refused";
     EXPECT_EQ(texture.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     EXPECT_TRUE(HoldsRaylibsPixels(texture, png, monitor));
     UnloadTexture(texture);
@@ -46,26 +46,27 @@ INSTANTIATE_TEST_SUITE_P(Monitors, GameBackgroundTexture,
                          testing::Combine(testing::Values("taust.png", "tasetaust.png"), testing::ValuesIn(MONITORS)),
                          BackgroundName);
 
-class PaletteTexture : public testing::TestWithParam<PictureCase> {};
+class PictureKindTexture : public testing::TestWithParam<PictureCase> {};
 
-// Taken exactly where the image is, with raylib's pixels; a picture left gives no
-// texture, and the renderer keeps none of it
-TEST_P(PaletteTexture, GivesRaylibsPixelsOrLeavesThePictureToIt)
+// Raylib's pixels, in the rows and columns kept, for every kind; a refused picture gives
+// no texture, and the renderer keeps none of it
+TEST_P(PictureKindTexture, GivesRaylibsPixelsOrIsRefused)
 {
     const PictureCase &test = GetParam();
     const Bytes png = MakePng(test.picture);
     const Texture2D texture =
-        LoadPaletteTexturePart(png.data(), static_cast<int>(png.size()), test.kept.width, test.kept.height);
-    if (!test.taken) {
-        EXPECT_EQ(texture.id, 0u) << "taken, though stb would read it differently or not at all";
+        LoadTexturePartFromMemory(png.data(), static_cast<int>(png.size()), test.kept.width, test.kept.height);
+    if (!test.decoded) {
+        EXPECT_EQ(texture.id, 0u) << "decoded, though damaged or past the limits";
         return;
     }
-    ASSERT_NE(texture.id, 0u) << "left to raylib";
+    ASSERT_NE(texture.id, 0u) << "refused";
+    EXPECT_EQ(texture.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     EXPECT_TRUE(HoldsRaylibsPixels(texture, png, test.kept));
     UnloadTexture(texture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PaletteTexture, testing::ValuesIn(PICTURE_CASES), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, PictureKindTexture, testing::ValuesIn(PICTURE_CASES), CaseName);
 
 } // namespace
 
