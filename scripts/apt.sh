@@ -3,6 +3,33 @@
 # debian-source.sh, fresh-roots.sh), which source this file after setting ROOT to
 # the source tree.
 
+# What fetching, checking and building Debian's pinned source packages takes, for
+# the desktop's bootstrap and the web build alike
+SOURCE_BUILD_PACKAGES="ca-certificates debian-archive-keyring dpkg-dev xz-utils make cmake"
+
+# The one unpacked source of PACKAGE under DIR (debian-source.sh unpacks it there
+# as PACKAGE-VERSION), without its trailing slash.
+# Usage: unpacked_source DIR PACKAGE
+unpacked_source()
+{
+    set -- "$1" "$2" "$1/$2"-[0-9]*/
+    if [ $# != 3 ] || [ ! -d "$3" ]; then
+        echo "no single unpacked source of $2 in $1" >&2
+        return 1
+    fi
+    echo "${3%/}"
+}
+
+# The stamp that marks a cache DIR as made from exactly these inputs, the files
+# named and what comes on stdin: DIR/.halvora-HASH.
+# Usage: cache_stamp DIR FILE... <MORE_INPUT
+cache_stamp()
+{
+    cache_dir=$1
+    shift
+    echo "$cache_dir/.halvora-$({ cat "$@"; cat; } | sha256sum | cut -c1-16)"
+}
+
 # The font packages the run-time tree copies its fonts from (cmake/fonts.cmake)
 font_packages()
 {

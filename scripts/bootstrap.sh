@@ -17,7 +17,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 # which decodes the game's pictures (with zlib), the tools that fetch the sources,
 # and the fonts the tree copies (font_packages).
 GAME_PACKAGES="
-ca-certificates debian-archive-keyring dpkg-dev xz-utils pkgconf make g++ cmake
+$SOURCE_BUILD_PACKAGES pkgconf g++
 libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
 libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols
 libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libasound2t64|libasound2 libpulse0 libspng-dev zlib1g-dev

@@ -13,7 +13,9 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DEPS="$ROOT/.deps"
 PREFIX="$DEPS/prefix"
 PATCHES="$ROOT/scripts/patches"
-STAMP="$PREFIX/.halvora-$(cat "$ROOT/scripts/sources.sha256" "$0" "$PATCHES"/*/* | sha256sum | cut -c1-16)"
+# shellcheck source=scripts/apt.sh
+. "$ROOT/scripts/apt.sh"
+STAMP=$(cache_stamp "$PREFIX" "$ROOT/scripts/sources.sha256" "$0" "$PATCHES"/*/* </dev/null)
 if [ -f "$STAMP" ]; then
     exit 0
 fi
@@ -23,9 +25,10 @@ rm -rf "$DEPS/build"
 rm -f "$PREFIX"/.halvora-*
 "$ROOT/scripts/debian-source.sh" "$DEPS/apt" "$DEPS/src" glfw3 raylib libsdl2 libspng
 
-glfwsrc=$(ls -d "$DEPS"/src/glfw3-*/)
-raysrc=$(ls -d "$DEPS"/src/raylib-*/)
-sdlsrc=$(ls -d "$DEPS"/src/libsdl2-*/)
+glfwsrc=$(unpacked_source "$DEPS/src" glfw3)
+raysrc=$(unpacked_source "$DEPS/src" raylib)
+sdlsrc=$(unpacked_source "$DEPS/src" libsdl2)
+spngsrc=$(unpacked_source "$DEPS/src" libspng)
 jobs=$(nproc)
 
 # Our patches, as Debian keeps its own: one file a fault, each saying why
@@ -89,6 +92,12 @@ cmake -S "$raysrc" -B "$DEPS/build/raylib" $common \
     -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
 cmake --build "$DEPS/build/raylib" -j "$jobs"
 cmake --install "$DEPS/build/raylib"
+
+# Where the fuzz targets (tests/fuzz) find the sources they build with the sanitizers
+mkdir -p "$PREFIX/share/halvora"
+printf '%s\n' "# Written by scripts/raylib-desktop.sh: the unpacked sources of this prefix" \
+    "set(HALVORA_RAYLIB_SOURCE_DIR \"$raysrc\")" "set(HALVORA_SPNG_SOURCE_DIR \"$spngsrc\")" \
+    >"$PREFIX/share/halvora/sources.cmake"
 
 touch "$STAMP"
 echo "bootstrap: raylib and GLFW are in $PREFIX"

@@ -10,16 +10,18 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WEBDEPS="$ROOT/.deps/web"
 PREFIX="$WEBDEPS/prefix"
-STAMP="$PREFIX/.halvora-$({ cat "$ROOT/scripts/sources.sha256" "$ROOT/web/glfw_compat.c" "$ROOT/web/glfw_compat.h" "$0"
-    emcc -dumpversion; } | sha256sum | cut -c1-16)"
+# shellcheck source=scripts/apt.sh
+. "$ROOT/scripts/apt.sh"
+STAMP=$(emcc -dumpversion |
+    cache_stamp "$PREFIX" "$ROOT/scripts/sources.sha256" "$ROOT/web/glfw_compat.c" "$ROOT/web/glfw_compat.h" "$0")
 if [ -f "$STAMP" ]; then
     exit 0
 fi
 
 "$ROOT/scripts/debian-source.sh" "$WEBDEPS/apt" "$WEBDEPS/src" raylib zlib libspng
-raysrc=$(ls -d "$WEBDEPS"/src/raylib-*/)
-zlibsrc=$(ls -d "$WEBDEPS"/src/zlib-*/)
-spngsrc=$(ls -d "$WEBDEPS"/src/libspng-*/)
+raysrc=$(unpacked_source "$WEBDEPS/src" raylib)
+zlibsrc=$(unpacked_source "$WEBDEPS/src" zlib)
+spngsrc=$(unpacked_source "$WEBDEPS/src" libspng)
 rm -rf "$WEBDEPS/build" "$PREFIX"
 
 # raylib calls two GLFW 3.3 functions that older GLFW ports of emscripten lack

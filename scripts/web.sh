@@ -17,7 +17,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 # The fonts the tree copies come from font_packages
 PACKAGES="
-ca-certificates debian-archive-keyring dpkg-dev xz-utils make cmake
+$SOURCE_BUILD_PACKAGES
 emscripten node-acorn chromium openbox xvfb x11-utils xdotool
 fonttools brotli
 "
@@ -33,10 +33,10 @@ export NODE_PATH
 
 # npm ci starts node_modules afresh, which takes the stamp of the last one along
 modules="$ROOT/tests/web/node_modules"
-lock=$(cat "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" | sha256sum | cut -c1-16)
-if [ ! -f "$modules/.halvora-$lock" ]; then
+stamp=$(cache_stamp "$modules" "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" </dev/null)
+if [ ! -f "$stamp" ]; then
     (cd "$ROOT/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-    touch "$modules/.halvora-$lock"
+    touch "$stamp"
 fi
 
 "$ROOT/scripts/raylib-web.sh"

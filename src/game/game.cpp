@@ -32,9 +32,9 @@ static GameAssets LoadGameAssets()
     assets.platformTexture = LoadResizedTexture("pilt/platvorm.png", 100, 22);
     assets.flagTexture = LoadResizedTexture("pilt/finislipp.png", 64, 128);
     assets.backgroundTexture = LoadBackgroundTexture("pilt/taust.png");
-    assets.gameMusic = LoadGameMusic("muusika/mangu.mp3");
-    assets.jumpSound = LoadGameSound("sfx/362328__kelmo__platform-jump.mp3");
-    assets.deathSound = LoadGameSound("sfx/495541__pundar__retro-death.wav");
+    assets.gameMusic = LoadCheckedMusic("muusika/mangu.mp3");
+    assets.jumpSound = LoadCheckedSound("sfx/362328__kelmo__platform-jump.mp3");
+    assets.deathSound = LoadCheckedSound("sfx/495541__pundar__retro-death.wav");
 
     return assets;
 }

@@ -39,7 +39,7 @@ void RunLanguageSelect()
     // Without a sound server or a sound card the game plays on in silence
     if (!IsAudioDeviceReady()) std::fputs("halvora: no sound: no sound server or sound card answered\n", stderr);
 
-    const Sound ding = LoadGameSound("sfx/ding.mp3");
+    const Sound ding = LoadCheckedSound("sfx/ding.mp3");
     int selected = 0;
     bool done = false;
 

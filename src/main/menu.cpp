@@ -79,18 +79,18 @@ static void LoadGamepadMappings()
 static MenuAssets LoadMenuAssets()
 {
     MenuAssets assets = {};
-    assets.exitIcon = LoadGameTexture("pilt/cross1.png");
-    assets.helpIcon = LoadGameTexture("pilt/help1.png");
+    assets.exitIcon = LoadCheckedTexture("pilt/cross1.png");
+    assets.helpIcon = LoadCheckedTexture("pilt/help1.png");
     assets.background = LoadBackgroundTexture("pilt/taust.png");
     assets.menuFont = LoadScreenFont("fondid/MAIAN.TTF", 72, TEXT_CODEPOINTS);
     assets.titleFont = LoadScreenFont("fondid/CHILLER.TTF", 100, TEXT_CODEPOINTS);
-    assets.music = LoadGameMusic("muusika/esialgne.mp3");
+    assets.music = LoadCheckedMusic("muusika/esialgne.mp3");
     assets.star = LoadResizedTexture("pilt/taht.png", 70, 70);
     assets.line = LoadResizedTexture("pilt/joon.png", 275, 24);
     assets.heart = LoadResizedTexture("pilt/suda.png", 70, 70);
 
     // The sound icon keeps its own size: it only sets the size of its click area
-    Image soundImage = LoadGameImage("pilt/helijavaikne.png");
+    Image soundImage = LoadCheckedImage("pilt/helijavaikne.png");
     assets.soundIcon = LoadTextureFromImage(soundImage);
     UnloadImage(soundImage);
 

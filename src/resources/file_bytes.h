@@ -27,8 +27,9 @@ struct FileBytes {
 //----------------------------------------------------------------------------------
 // Module Functions Definition
 //----------------------------------------------------------------------------------
-// Whether the bytes from at to at + length lie inside, and every read before them did.
-inline bool Has(FileBytes &bytes, int64_t at, int64_t length)
+// Holds a read of the bytes from at to at + length to the file without reading
+// them: false, with the mark set for good, when they leave it or a read before did.
+inline bool HoldInside(FileBytes &bytes, int64_t at, int64_t length)
 {
     if (bytes.data == nullptr || at < 0 || length < 0 || at > bytes.size - length) bytes.inside = false;
     return bytes.inside;
@@ -36,19 +37,19 @@ inline bool Has(FileBytes &bytes, int64_t at, int64_t length)
 
 inline uint32_t Byte(FileBytes &bytes, int64_t at)
 {
-    return Has(bytes, at, 1) ? bytes.data[at] : 0;
+    return HoldInside(bytes, at, 1) ? bytes.data[at] : 0;
 }
 
 // Whether the bytes at at are these, as for a signature or a chunk's tag
 inline bool BytesAre(FileBytes &bytes, int64_t at, const char *expected, int64_t length)
 {
-    return Has(bytes, at, length) && std::memcmp(bytes.data + at, expected, static_cast<size_t>(length)) == 0;
+    return HoldInside(bytes, at, length) && std::memcmp(bytes.data + at, expected, static_cast<size_t>(length)) == 0;
 }
 
 // Big-endian numbers: TrueType
 inline uint32_t BigU16(FileBytes &bytes, int64_t at)
 {
-    return Has(bytes, at, 2) ? uint32_t(bytes.data[at]) << 8 | bytes.data[at + 1] : 0;
+    return HoldInside(bytes, at, 2) ? uint32_t(bytes.data[at]) << 8 | bytes.data[at + 1] : 0;
 }
 
 inline int32_t BigS16(FileBytes &bytes, int64_t at)
@@ -64,7 +65,7 @@ inline uint32_t BigU32(FileBytes &bytes, int64_t at)
 // Little-endian numbers: WAV
 inline uint32_t LittleU16(FileBytes &bytes, int64_t at)
 {
-    return Has(bytes, at, 2) ? bytes.data[at] | uint32_t(bytes.data[at + 1]) << 8 : 0;
+    return HoldInside(bytes, at, 2) ? bytes.data[at] | uint32_t(bytes.data[at + 1]) << 8 : 0;
 }
 
 inline uint32_t LittleU32(FileBytes &bytes, int64_t at)

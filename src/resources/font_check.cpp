@@ -164,7 +164,8 @@ static bool DirectoryInside(FileBytes &bytes)
         const int64_t record = DIRECTORY_RECORDS + DIRECTORY_RECORD_SIZE * i;
         const int64_t offset = BigU32(bytes, record + RECORD_OFFSET);
         const int64_t length = BigU32(bytes, record + RECORD_LENGTH);
-        Has(bytes, offset, length);
+        // stb reads tables anywhere in their range: all of it must lie inside
+        HoldInside(bytes, offset, length);
     }
     return bytes.inside;
 }
@@ -348,7 +349,7 @@ static bool ShapeReadable(FileBytes &bytes, const FontTables &font, int g, int d
                 (axis == 0 ? outline[first + i].x : outline[first + i].y) = value;
             }
         }
-        if (n > 0 && !Has(bytes, points - 1, 1)) return false;
+        if (n > 0 && !HoldInside(bytes, points - 1, 1)) return false;
 
         // The walk that turns points into contours
         int nextMove = 0;
@@ -401,7 +402,7 @@ static bool ShapeReadable(FileBytes &bytes, const FontTables &font, int g, int d
                 for (int k = 0; k < 4; k++) mtx[k] = static_cast<float>(BigS16(bytes, component + 2 * k)) / F2DOT14_ONE;
                 component += 8;
             }
-            if (!Has(bytes, component - 1, 1)) return false;
+            if (!HoldInside(bytes, component - 1, 1)) return false;
             const size_t first = outline.size();
             const int partAt = GlyphOffset(bytes, font, part);
             if (!ShapeReadable(bytes, font, partAt, depth + 1, components, outline)) return false;

@@ -5,7 +5,7 @@
  *   Every sound and font is read once, checked, and handed to raylib's loader from
  *   memory, so the bytes checked are the bytes decoded; every picture is read once and
  *   decoded by libspng (png.cpp). Music alone is read again for its stream (see
- *   LoadGameMusic). The checks' limits are in limits.h.
+ *   LoadCheckedMusic). The checks' limits are in limits.h.
  *
  ********************************************************************************************/
 
@@ -83,7 +83,7 @@ static bool FloatSamplesAreNumbers(FileBytes &bytes, int64_t at, int64_t size, u
 static int AudioStart(const unsigned char *data, int dataSize)
 {
     FileBytes bytes = {data, dataSize};
-    if (!Has(bytes, 0, ID3_HEADER) || !BytesAre(bytes, 0, "ID3", 3)) return 0;
+    if (!HoldInside(bytes, 0, ID3_HEADER) || !BytesAre(bytes, 0, "ID3", 3)) return 0;
     int64_t tag = ID3_HEADER;
     for (int i = 0; i < 4; i++) tag += int64_t(Byte(bytes, ID3_SIZE_AT + i) & 0x7f) << (7 * (3 - i));
     return tag < dataSize ? static_cast<int>(tag) : dataSize;
@@ -134,7 +134,7 @@ bool WaveDataLoadable(const unsigned char *data, int dataSize)
         const int64_t size = LittleU32(bytes, chunk + CHUNK_SIZE_AT);
         const int64_t body = chunk + CHUNK_HEADER;
         if (BytesAre(bytes, chunk, "fmt ", 4)) {
-            if (size < FMT_MIN_SIZE || !Has(bytes, body, size)) return false;
+            if (size < FMT_MIN_SIZE || !HoldInside(bytes, body, size)) return false;
             uint32_t format = LittleU16(bytes, body + FMT_FORMAT);
             const uint32_t channels = LittleU16(bytes, body + FMT_CHANNELS);
             const uint32_t sampleRate = LittleU32(bytes, body + FMT_SAMPLE_RATE);
@@ -154,7 +154,7 @@ bool WaveDataLoadable(const unsigned char *data, int dataSize)
         } else if (BytesAre(bytes, chunk, "data", 4)) {
             // At least one whole frame (wav/header-only.wav), and no more frames than the
             // file holds
-            if (blockAlign == 0 || size < blockAlign || !Has(bytes, body, size)) return false;
+            if (blockAlign == 0 || size < blockAlign || !HoldInside(bytes, body, size)) return false;
             const int64_t frames = size / blockAlign;
             const int64_t converted = (frames * WAVE_MAX_SAMPLE_RATE + rate - 1) / rate + 1;
             if (converted * WAVE_CONVERTED_FRAME_BYTES > WAVE_MAX_CONVERTED_BYTES) return false;
@@ -165,7 +165,7 @@ bool WaveDataLoadable(const unsigned char *data, int dataSize)
     return false;
 }
 
-Sound LoadGameSound(const char *fileName)
+Sound LoadCheckedSound(const char *fileName)
 {
     // Decoded from the bytes read, which for a WAV are the bytes checked
     int dataSize = 0;
@@ -185,7 +185,7 @@ Sound LoadGameSound(const char *fileName)
     return sound;
 }
 
-Music LoadGameMusic(const char *fileName)
+Music LoadCheckedMusic(const char *fileName)
 {
     // The first part of the audio, decoded as the stream would decode it
     int dataSize = 0;
@@ -212,12 +212,12 @@ Music LoadGameMusic(const char *fileName)
     return music;
 }
 
-Image LoadGameImage(const char *fileName)
+Image LoadCheckedImage(const char *fileName)
 {
     return LoadPicturePart(fileName, PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
 }
 
-Texture2D LoadGameTexture(const char *fileName)
+Texture2D LoadCheckedTexture(const char *fileName)
 {
     return LoadTexturePart(fileName, PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
 }
@@ -244,7 +244,7 @@ Texture2D LoadBackgroundTexture(const char *fileName)
 
 Texture2D LoadResizedTexture(const char *fileName, int width, int height)
 {
-    Image image = LoadGameImage(fileName);
+    Image image = LoadCheckedImage(fileName);
     ImageResize(&image, width, height);
     Texture2D texture = LoadTextureFromImage(image);
     UnloadImage(image);

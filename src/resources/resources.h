@@ -28,12 +28,12 @@ bool FontDataLoadable(const unsigned char *data, int dataSize, int fontSize, int
 // plays as silence, when the file is missing, decodes to no sample frame, or is a WAV
 // that WaveDataLoadable refuses. raylib would mix a sound of no frames by dividing by
 // its length, and would size a WAV's buffer from whatever frame count its header claims.
-Sound LoadGameSound(const char *fileName);
+Sound LoadCheckedSound(const char *fileName);
 
 // A music stream, or an empty one, which stays silent, when the file is missing or the
 // start of its audio decodes to no sample frame: raylib's looping stream would look
 // for a first frame for ever, inside UpdateMusicStream.
-Music LoadGameMusic(const char *fileName);
+Music LoadCheckedMusic(const char *fileName);
 
 // Whether a WAV file holds what its header says: integer PCM or float samples (none of
 // them NaN), one to eight channels, a sample rate a real sound has, and a data chunk
@@ -58,8 +58,8 @@ Texture2D LoadTexturePartFromMemory(const unsigned char *data, int dataSize, int
 // A whole picture read once from its file, as an image and as a texture
 // (LoadPicturePartFromMemory, LoadTexturePartFromMemory); the empty Image or Texture2D
 // a missing file gives when the file is missing or refused.
-Image LoadGameImage(const char *fileName);
-Texture2D LoadGameTexture(const char *fileName);
+Image LoadCheckedImage(const char *fileName);
+Texture2D LoadCheckedTexture(const char *fileName);
 
 // The top-left part of a picture's file, at most width x height
 // (LoadPicturePartFromMemory).

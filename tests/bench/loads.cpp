@@ -119,16 +119,16 @@ static Loaded Load(const TimedLoad &load)
     Loaded loaded = {load.kind, {}, {}, {}, {}};
     switch (load.kind) {
     case LOAD_FONT: loaded.font = LoadScreenFont(load.file, load.width, TEXT_CODEPOINTS); break;
-    case LOAD_TEXTURE: loaded.texture = LoadGameTexture(load.file); break;
+    case LOAD_TEXTURE: loaded.texture = LoadCheckedTexture(load.file); break;
     case LOAD_BACKGROUND: loaded.texture = LoadBackgroundTexture(load.file); break;
     case LOAD_RESIZED: loaded.texture = LoadResizedTexture(load.file, load.width, load.height); break;
     case LOAD_IMAGE_TEXTURE: {
-        const Image image = LoadGameImage(load.file);
+        const Image image = LoadCheckedImage(load.file);
         loaded.texture = LoadTextureFromImage(image);
         UnloadImage(image);
     } break;
-    case LOAD_MUSIC: loaded.music = LoadGameMusic(load.file); break;
-    case LOAD_SOUND: loaded.sound = LoadGameSound(load.file); break;
+    case LOAD_MUSIC: loaded.music = LoadCheckedMusic(load.file); break;
+    case LOAD_SOUND: loaded.sound = LoadCheckedSound(load.file); break;
     }
     return loaded;
 }

@@ -14,7 +14,7 @@ static constexpr int FRAMES_AFTER_LOOP = 4;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInit();
-    const Music music = LoadGameMusic(FuzzFile(data, size, ".mp3"));
+    const Music music = LoadCheckedMusic(FuzzFile(data, size, ".mp3"));
     float played = 0.0f;
     int framesLeft = MAX_FRAMES;
     for (int frame = 0; frame < framesLeft; frame++) {

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *path = FuzzFile(data, size, ".png");
     const size_t way = size % WAYS;
     if (way == 0) {
-        UnloadTexture(LoadGameTexture(path));
+        UnloadTexture(LoadCheckedTexture(path));
     } else if (way <= RESIZES) {
         UnloadTexture(LoadResizedTexture(path, SIZES[way - 1][0], SIZES[way - 1][1]));
     } else if (way <= RESIZES + PART_COUNT) {

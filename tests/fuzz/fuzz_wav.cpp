@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInit();
-    const Sound sound = LoadGameSound(FuzzFile(data, size, ".wav"));
+    const Sound sound = LoadCheckedSound(FuzzFile(data, size, ".wav"));
     PlaySound(sound);
     // At most five seconds of frames
     for (int frame = 0; frame < 300 && IsSoundPlaying(sound); frame++) FuzzMixFrame();

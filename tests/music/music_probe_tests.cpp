@@ -29,7 +29,7 @@ TEST(MusicProbeTest, EveryRateStreams)
     for (const Encoding &e : ENCODINGS) {
         const std::string file = std::string(MUSIC_CASES_DIR) + "/" + e.name;
         ASSERT_TRUE(FileExists(file.c_str())) << file;
-        const Music music = LoadGameMusic(file.c_str());
+        const Music music = LoadCheckedMusic(file.c_str());
         EXPECT_GT(music.frameCount, 0u) << e.how;
         UnloadMusicStream(music);
     }

@@ -119,7 +119,7 @@ TEST(GamePicture, EveryOneIsRaylibsOwn)
                                             "ruut.png",   "suda.png",      "taht.png",         "vaenlane.png"};
     for (const std::string &name : names) {
         const Image whole = WholeThenCropped(ReadAsset(name), 4096, 4096);
-        const Image image = LoadGameImage((std::string(HALVORA_ASSETS_DIR "/pilt/") + name).c_str());
+        const Image image = LoadCheckedImage((std::string(HALVORA_ASSETS_DIR "/pilt/") + name).c_str());
         EXPECT_TRUE(SamePixels(image, whole)) << name;
         UnloadImage(image);
         UnloadImage(whole);
