@@ -16,8 +16,8 @@
  ********************************************************************************************/
 
 #include "display.h"
-#include "page.h"
 #include "main/page_calls.h"
+#include "page.h"
 
 #include <emscripten.h>
 #include <raylib.h>

@@ -16,8 +16,8 @@
  *
  ********************************************************************************************/
 
-#include "page.h"
 #include "main/page_calls.h"
+#include "page.h"
 
 #include <emscripten.h>
 #include <raylib.h>
@@ -50,8 +50,12 @@ static Rectangle nearest;
 
 static float Distance(Vector2 point, Rectangle rec)
 {
-    const float dx = point.x < rec.x ? rec.x - point.x : point.x > rec.x + rec.width ? point.x - rec.x - rec.width : 0.0f;
-    const float dy = point.y < rec.y ? rec.y - point.y : point.y > rec.y + rec.height ? point.y - rec.y - rec.height : 0.0f;
+    const float dx = point.x < rec.x               ? rec.x - point.x
+                     : point.x > rec.x + rec.width ? point.x - rec.x - rec.width
+                                                   : 0.0f;
+    const float dy = point.y < rec.y                ? rec.y - point.y
+                     : point.y > rec.y + rec.height ? point.y - rec.y - rec.height
+                                                    : 0.0f;
     return dx * dx + dy * dy;
 }
 
@@ -74,8 +78,7 @@ bool __wrap_CheckCollisionPointRec(Vector2 point, Rectangle rec)
         return false;
     case TAP_PRESSING:
         return landedOnTarget ? __real_CheckCollisionPointRec(tapPoint, rec) : SameRectangle(rec, nearest);
-    default:
-        return __real_CheckCollisionPointRec(point, rec);
+    default: return __real_CheckCollisionPointRec(point, rec);
     }
 }
 

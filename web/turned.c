@@ -14,8 +14,8 @@
  *
  ********************************************************************************************/
 
-#include "page.h"
 #include "main/page_calls.h"
+#include "page.h"
 
 #include <emscripten.h>
 #include <raylib.h>

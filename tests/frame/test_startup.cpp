@@ -166,7 +166,8 @@ TEST(StartupTest, NoSoundIsOneLineAndTheGamePlaysOn)
     EXPECT_EQ(Printed(logger, LOG_WARNING, "SOUND: Failed to create buffer"), "");
     EXPECT_EQ(Printed(logger, LOG_WARNING, "STREAM: Failed to create buffer"), "");
     // A damaged file still shows
-    EXPECT_EQ(Printed(logger, LOG_WARNING, "WAVE: Failed to load wave data"), "WARNING: WAVE: Failed to load wave data\n");
+    EXPECT_EQ(Printed(logger, LOG_WARNING, "WAVE: Failed to load wave data"),
+              "WARNING: WAVE: Failed to load wave data\n");
 }
 
 } // namespace

@@ -20,8 +20,7 @@ static struct wl_seat *seat;
 static struct zwp_virtual_keyboard_manager_v1 *manager;
 static struct zwlr_virtual_pointer_manager_v1 *pointers;
 
-static void AddGlobal(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
-                      uint32_t version)
+static void AddGlobal(void *data, struct wl_registry *registry, uint32_t name, const char *interface, uint32_t version)
 {
     (void)data;
     (void)version;
