@@ -2,6 +2,12 @@
  *
  *   Halvora - loading helpers shared by every screen
  *
+ *   resources.cpp reads each file once and hands the bytes on; png.cpp decodes
+ *   pictures through libspng; font_check.cpp checks a TrueType font by hand. That
+ *   check stays ours: it walks the very reads raylib's bundled stb_truetype makes,
+ *   which trusts every offset, and no font library reads a file the way stb does.
+ *   The letters a font must hold come from the caller; this room knows no text.
+ *
  ********************************************************************************************/
 
 #pragma once

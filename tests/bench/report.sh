@@ -8,7 +8,7 @@ TICK=$3
 BUDGET_MS=16.7
 SCREEN=${4:-1920x1080}
 # The aims: memory on a 1920 x 1080 screen, and two frames for a screen change
-PEAK_AIM_MB=160
+PEAK_AIM_MB=140
 ENTRY_AIM_MS=33
 FRAME_AIM=1.10
 STARTUP_AIM=1.20
