@@ -12,8 +12,11 @@
  *
  ********************************************************************************************/
 
+#include "gamepad_database.h"
+#include "resources/limits.h"
 #include "resources/resources.h"
 #include "text/text.h"
+#include "window_icon.h"
 
 #include <raylib.h>
 
@@ -207,7 +210,17 @@ int main(void)
     // The first time, as a player opens the screens: the language screen opens the
     // audio device, the menu keeps its loads while every other screen opens once
     std::printf("each load the first time, in the game's order, and each screen's first frame:\n");
-    const LoadTime start = Now();
+    // What start-up does before the language screen, as the game does it
+    LoadTime start = Now();
+    const Image icon = LoadPicturePartFromMemory(WINDOW_ICON_PNG, static_cast<int>(sizeof WINDOW_ICON_PNG),
+                                                 PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
+    SetWindowIcon(icon);
+    UnloadImage(icon);
+    PrintTime("start-up", "the window's icon", Since(start));
+    start = Now();
+    SetGamepadMappings(GAMEPAD_DATABASE);
+    PrintTime("start-up", "the gamepad mappings", Since(start));
+    start = Now();
     InitAudioDevice();
     PrintTime("language", "InitAudioDevice", Since(start));
     std::vector<Loaded> menu;
