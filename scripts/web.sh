@@ -5,10 +5,11 @@
 # Debian's emscripten, chromium and node-acorn; fonttools (pyftsubset cuts the
 # page's fonts) and brotli; openbox, Xvfb, xprop and xdotool
 # for the fullscreen test, which needs a headful Chromium under a window manager;
-# and puppeteer-core for the browser tests from npm through its lock file (it
-# drives Debian's Chromium and downloads no browser), again only when the lock
-# file changes. raylib 6.0 is built for the web from Debian's source package into
-# .deps/web once (scripts/raylib-web.sh); later runs skip it.
+# and the browser tests' puppeteer-core (it drives Debian's Chromium and downloads
+# no browser) and pngjs (it reads their screenshots) from npm through the lock
+# file, again only when the lock file changes. raylib 6.0 is built for the web
+# from Debian's source package into .deps/web once (scripts/raylib-web.sh); later
+# runs skip it.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)

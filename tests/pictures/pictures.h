@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <raylib.h>
+#include <zlib.h>
 
 namespace pictures {
 
@@ -86,51 +87,28 @@ inline Bytes BigEndian(uint32_t value)
             static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
 }
 
-inline uint32_t Crc(const Bytes &bytes)
-{
-    uint32_t crc = 0xffffffffu;
-    for (const unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; bit++) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
+// badCrc flips a bit of the chunk's CRC, for a damaged file
 inline void AddChunk(Bytes &png, const char *type, const Bytes &body, bool badCrc = false)
 {
     const Bytes length = BigEndian(static_cast<uint32_t>(body.size()));
     png.insert(png.end(), length.begin(), length.end());
-    Bytes typed(type, type + 4);
-    typed.insert(typed.end(), body.begin(), body.end());
-    png.insert(png.end(), typed.begin(), typed.end());
-    const Bytes crc = BigEndian(Crc(typed) ^ (badCrc ? 1u : 0u));
-    png.insert(png.end(), crc.begin(), crc.end());
+    const size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), body.begin(), body.end());
+    // Over the type and body as they lie in the file: an empty body's data() may be null,
+    // which crc32() takes as asking for its starting value, 0
+    const auto crc = static_cast<uint32_t>(crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt)));
+    const Bytes crcBytes = BigEndian(crc ^ (badCrc ? 1u : 0u));
+    png.insert(png.end(), crcBytes.begin(), crcBytes.end());
 }
 
-// A zlib stream of stored blocks
+// A zlib stream: the damaged pictures change the rows it holds, never the stream itself
 inline Bytes Zlib(const Bytes &data)
 {
-    Bytes stream = {0x78, 0x01};
-    size_t at = 0;
-    do {
-        const size_t length = std::min<size_t>(data.size() - at, 65535);
-        stream.push_back(at + length == data.size() ? 1 : 0);
-        stream.push_back(static_cast<unsigned char>(length));
-        stream.push_back(static_cast<unsigned char>(length >> 8));
-        stream.push_back(static_cast<unsigned char>(~length));
-        stream.push_back(static_cast<unsigned char>(~length >> 8));
-        stream.insert(stream.end(), data.begin() + static_cast<long>(at),
-                      data.begin() + static_cast<long>(at + length));
-        at += length;
-    } while (at < data.size());
-    uint32_t a = 1;
-    uint32_t b = 0;
-    for (const unsigned char byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    const Bytes adler = BigEndian(b << 16 | a);
-    stream.insert(stream.end(), adler.begin(), adler.end());
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes stream(size);
+    if (compress(stream.data(), &size, data.data(), static_cast<uLong>(data.size())) != Z_OK) std::abort();
+    stream.resize(size);
     return stream;
 }
 

@@ -7,8 +7,8 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
-import { DecodePng } from './png.mjs';
 
 export const LIGHTGRAY = [200, 200, 200];
 export const WHITE = [255, 255, 255];
@@ -163,6 +163,20 @@ export async function WatchFrames(page) {
             return clear.call(this, mask);
         };
     });
+}
+
+// A screenshot's or the canvas's PNG, whose pixels pngjs gives as RGBA whatever the
+// file holds; at(x, y) gives [r, g, b]
+function DecodePng(bytes) {
+    const { width, height, data } = PNG.sync.read(Buffer.from(bytes));
+    return {
+        width,
+        height,
+        at(x, y) {
+            const i = (y * width + x) * 4;
+            return [data[i], data[i + 1], data[i + 2]];
+        },
+    };
 }
 
 // The canvas's last presented frame, read from the page while the game waits for
