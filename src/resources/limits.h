@@ -22,9 +22,11 @@
 // to 2^31 - 1. picture/png-30000x30000.png; the picture tests' "4097 wide" and "4097 high".
 inline constexpr int PICTURE_MAX_SIDE = 4096;
 // libspng keeps the ancillary chunks it reads (texts, colour profiles, Exif), none of
-// which the game uses, and inflates the compressed ones: one may inflate to at most
-// 1 MiB, and all it keeps may hold 4 MiB. The picture tests' "a compressed text of over
-// 1 MiB" and "a text of over 4 MiB".
+// which the game uses, and inflates the compressed ones: no chunk may be over 1 MiB,
+// and all it keeps may hold 4 MiB. It inflates into a buffer it doubles, and stops
+// before a doubling would pass the 1 MiB, so a compressed text inflates to at most
+// half of it. The picture tests' "a compressed text of over 1 MiB" and "a text of over
+// 4 MiB".
 inline constexpr size_t PICTURE_MAX_CHUNK_BYTES = 1 << 20;
 inline constexpr size_t PICTURE_MAX_CHUNK_CACHE_BYTES = 4 << 20;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <raylib.h>
+#include <zlib.h>
 
 namespace {
 
@@ -243,12 +244,7 @@ bool SavePalettePng(Image image, const std::string &outDir, const char *name)
     std::vector<unsigned char> zlib = {0x78, 0xDA};
     zlib.insert(zlib.end(), deflated, deflated + deflatedSize);
     MemFree(deflated);
-    uint32_t a = 1, b = 0;
-    for (const unsigned char v : rows) {
-        a = (a + v) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    Put32(&zlib, (b << 16) | a);
+    Put32(&zlib, static_cast<uint32_t>(adler32(adler32(0, nullptr, 0), rows.data(), static_cast<uInt>(rows.size()))));
 
     std::vector<unsigned char> header;
     Put32(&header, static_cast<uint32_t>(image.width));
