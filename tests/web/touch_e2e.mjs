@@ -334,11 +334,16 @@ try {
         await Frames(page, 3);
         await first.end();
         await Frames(page, 2);
-        const from = PlayerX(await Picture('two-fingers'));
-        // Looked at every few frames until the player has walked on: the crates
-        // above the ground hide the shirt on the way
+        // Looked at every few frames, first until the shirt shows, then until the
+        // player has walked on: the crates above the ground hide the shirt on the
+        // way, and a slow machine may land on those frames at any look
+        let from = PlayerX(await Picture('two-fingers'));
+        for (let look = 0; look < 20 && from < 0; look++) {
+            await Frames(page, 2);
+            from = PlayerX(await Picture('two-fingers'));
+        }
         let to = -1;
-        for (let look = 0; look < 20 && to < from + 10; look++) {
+        for (let look = 0; look < 20 && from >= 0 && to < from + 10; look++) {
             await Frames(page, 5);
             to = PlayerX(await Picture('two-fingers'));
         }
