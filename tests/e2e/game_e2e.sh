@@ -14,7 +14,7 @@ LIME=0,158,47
 # White pixels where the pause and time-up texts stand (from W / 2 + 100, H / 2 - 50)
 white_in_banner()
 {
-    convert "$E2E_SHOTS/$1.png" -crop 360x60+740+305 +repage -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:
+    e2e_white_pixels "$E2E_SHOTS/$1.png" 360x60+740+305
 }
 
 # Choose the language (timeup plays in English) and start a game with a click
@@ -92,8 +92,7 @@ else
         e2e_expect_running
         import -display "$DISPLAY" -window "$E2E_WINDOW" -crop 651x301+450+305 +repage "$E2E_WORK/look.miff" 2>/dev/null ||
             continue
-        white=$(convert "$E2E_WORK/look.miff" -crop 360x60+290+0 +repage -fill black +opaque white \
-            -format '%[fx:int(mean*w*h)]' info:)
+        white=$(e2e_white_pixels "$E2E_WORK/look.miff" 360x60+290+0)
         if [ "$white" -gt $((late_white + 300)) ]; then
             seen=$(awk -v t0="$game_start" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - t0 }')
             break
@@ -102,7 +101,7 @@ else
     [ -n "$seen" ] || e2e_fail "no \"Time's up!\" on screen 240 s after the game showed"
     convert "$E2E_WORK/look.miff" "$E2E_SHOTS/game-timeup.png"
     # Over the game's last picture: the pillar, at (450, 600) in the window
-    pillar=$(convert "$E2E_WORK/look.miff" -format '%[fx:int(255*p{0,295}.r)],%[fx:int(255*p{0,295}.g)],%[fx:int(255*p{0,295}.b)]' info:)
+    pillar=$(e2e_pixel_in "$E2E_WORK/look.miff" 0 295)
     [ "$pillar" = "$MAROON" ] || e2e_fail "game-timeup.png at (0, 295) is $pillar, expected the pillar's $MAROON"
     echo "time-up text seen $seen s into the game ($white white pixels in its place, $late_white before)"
 

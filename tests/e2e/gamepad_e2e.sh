@@ -108,12 +108,19 @@ expect_confirmation()
     e2e_expect_pixel "$1" 1270 700 "$BLACK"
 }
 
-# The player's shirt, a colour nothing else in the game has: "x y" of its top left
+# The box around the player's shirt, a colour nothing else in the game has, in
+# screenshot NAME: "WxH+X+Y", its width 0 when none shows
+shirt_box()
+{
+    convert "$E2E_SHOTS/$1.png" -fill black +opaque '#2896AA' -fill white -opaque '#2896AA' -format '%@' info:
+}
+
+# The player: "x y" of the shirt's top left
 player()
 {
     e2e_shot "$1"
     local box
-    box=$(convert "$E2E_SHOTS/$1.png" -fill black +opaque '#2896AA' -fill white -opaque '#2896AA' -format '%@' info:)
+    box=$(shirt_box "$1")
     [ -n "$box" ] && [ "${box%%x*}" != 0 ] || e2e_fail "no player in $1.png (off the screen, or behind a pillar)"
     echo "$box" | sed 's/^[0-9]*x[0-9]*+\([0-9]*\)+\([0-9]*\)$/\1 \2/'
 }
@@ -122,8 +129,7 @@ player()
 pause_text()
 {
     e2e_shot "$1"
-    convert "$E2E_SHOTS/$1.png" -crop 360x60+740+305 +repage -fill black +opaque white \
-        -format '%[fx:int(mean*w*h)]' info:
+    e2e_white_pixels "$E2E_SHOTS/$1.png" 360x60+740+305
 }
 
 # Fails unless the player's x changed as expected between two "x y" answers: moved
@@ -274,8 +280,7 @@ game)
     # Back into view, left of the flag, ten frames at a time
     for i in $(seq 40); do
         e2e_shot pad-back-in-view
-        x=$(convert "$E2E_SHOTS/pad-back-in-view.png" -fill black +opaque '#2896AA' -fill white -opaque '#2896AA' \
-            -format '%@' info: 2>/dev/null | sed -n 's/^[1-9][0-9]*x[0-9]*+\([0-9]*\)+.*/\1/p')
+        x=$(shirt_box pad-back-in-view 2>/dev/null | sed -n 's/^[1-9][0-9]*x[0-9]*+\([0-9]*\)+.*/\1/p')
         [ -n "$x" ] && [ "$x" -lt 1100 ] && break
         mapfile -t steps < <(held left 10)
         pad "${steps[@]}"

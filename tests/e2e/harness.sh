@@ -5,6 +5,8 @@
 # Usage in a scenario: e2e_setup STAGE_DIR SHOT_DIR; e2e_start; ...; e2e_finish
 
 set -eu
+# shellcheck source=tests/kit/display.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../kit/display.sh"
 # The scenario's arguments after the two directories, which name it
 E2E_ARGUMENTS=("${@:3}")
 
@@ -48,7 +50,7 @@ e2e_cleanup()
     [ -n "${E2E_PULSE:-}" ] && kill "$E2E_PULSE" 2>/dev/null || true
     local server
     for server in ${E2E_SOUND_SERVERS:-}; do kill "$server" 2>/dev/null || true; done
-    [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null || true
+    kit_stop_xvfb
     [ -n "${E2E_WORK:-}" ] && rm -rf "$E2E_WORK"
 }
 
@@ -84,26 +86,10 @@ e2e_setup()
     e2e_start_pulse
 }
 
-# A private X display, DISPLAY set to it
+# A private X display of the screen's size (tests/kit), DISPLAY set to it
 e2e_start_xvfb()
 {
-    # Xvfb picks a free display number itself and reports it, so parallel runs
-    # (even from other root directories sharing the abstract socket space) never collide
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp \
-        3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
-    E2E_XVFB=$!
-    # Xvfb writes the number once it listens; until then the file may not even be
-    # open yet, and a failed read must not end the script under set -e
-    local display= i
-    for i in $(seq 200); do
-        display=$(cat "$E2E_WORK/display" 2>/dev/null) || display=
-        [ -n "$display" ] && break
-        kill -0 "$E2E_XVFB" 2>/dev/null || break
-        sleep 0.05
-    done
-    [ -n "$display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log" 2>/dev/null)"
-    export DISPLAY=":$display"
-    e2e_wait 10 xdotool getmouselocation || e2e_fail "the display $DISPLAY does not answer"
+    kit_start_xvfb "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}" "$E2E_WORK" || e2e_fail "$KIT_ERROR"
 }
 
 # A private PulseAudio server with a null sink, halvora, the default
@@ -174,6 +160,13 @@ e2e_wait()
     done
 }
 
+# A picture of the game's window (the whole screen in fullscreen) into FILE, quietly;
+# the Wayland harness takes it its own way.
+e2e_capture()
+{
+    import -display "$DISPLAY" -window "$E2E_WINDOW" "$1" 2>/dev/null
+}
+
 # Waits until the game's first screen, the language choice, is presented with
 # its grey highlight, so no key or click is sent before the game can see it.
 e2e_await_first_screen()
@@ -181,8 +174,9 @@ e2e_await_first_screen()
     local i
     for i in $(seq 120); do
         e2e_expect_running
-        if LD_PRELOAD='' import -display "$DISPLAY" -window "$E2E_WINDOW" "$E2E_WORK/first.png" 2>/dev/null &&
-            [ "$(convert "$E2E_WORK/first.png" -format '%[fx:int(255*p{545,310}.r)],%[fx:int(255*p{545,310}.g)],%[fx:int(255*p{545,310}.b)]' info: 2>/dev/null)" = 200,200,200 ]; then
+        # The preloads a scenario starts the game with are not for the capture
+        if LD_PRELOAD='' e2e_capture "$E2E_WORK/first.png" &&
+            [ "$(e2e_pixel_in "$E2E_WORK/first.png" 545 310 2>/dev/null)" = 200,200,200 ]; then
             return 0
         fi
         sleep 0.25
@@ -247,17 +241,7 @@ e2e_frames_after()
 # Starts the game in its run-time tree and waits for its window.
 e2e_start()
 {
-    local preload
-    preload=$(e2e_preload)
-    E2E_FRAME_COUNT="$E2E_WORK/frames"
-    rm -f "$E2E_FRAME_COUNT"
-    rm -f "$E2E_FRAME_COUNT"
-    (cd "$E2E_STAGE" && LD_PRELOAD="$preload" E2E_FRAME_COUNT_FILE="$E2E_FRAME_COUNT" exec ./halvora) \
-        >"$E2E_WORK/game.log" 2>&1 &
-    E2E_GAME=$!
-    E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no game window"
-    [ -n "$E2E_WINDOW" ] || e2e_fail "no game window"
-    e2e_await_first_screen
+    e2e_start_command "$E2E_STAGE" ./halvora
 }
 
 # Starts another command in another directory (an installed launcher, say) and
@@ -310,13 +294,25 @@ e2e_click()
 e2e_shot()
 {
     [ -z "${E2E_SCENARIO:-}" ] || echo "$1" >>"$E2E_SHOTS/.taken-$E2E_SCENARIO.new"
-    import -display "$DISPLAY" -window "$E2E_WINDOW" "$E2E_SHOTS/$1.png" 2>/dev/null || e2e_fail "screenshot $1"
+    e2e_capture "$E2E_SHOTS/$1.png" || e2e_fail "screenshot $1"
 }
 
-# "r,g,b" of a pixel in a screenshot.
+# "r,g,b" of a pixel in a picture: e2e_pixel_in FILE X Y
+e2e_pixel_in()
+{
+    convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# "r,g,b" of a pixel in a screenshot: e2e_pixel NAME X Y
 e2e_pixel()
 {
-    convert "$E2E_SHOTS/$1.png" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+    e2e_pixel_in "$E2E_SHOTS/$1.png" "$2" "$3"
+}
+
+# How many white pixels a part of a picture holds: e2e_white_pixels FILE WxH+X+Y
+e2e_white_pixels()
+{
+    convert "$1" -crop "$2" +repage -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:
 }
 
 # A pixel of screenshot NAME must have a colour. A busy machine may present the

@@ -135,24 +135,11 @@ e2e_start()
     e2e_await_first_screen
 }
 
-e2e_await_first_screen()
+# The game's pixels in the layout, taken by the compositor: what the harness's
+# waits and screenshots look at
+e2e_capture()
 {
-    local i
-    for i in $(seq 120); do
-        e2e_expect_running
-        if grim -s 1 -g "$(e2e_geometry)" "$E2E_WORK/first.png" 2>/dev/null &&
-            [ "$(convert "$E2E_WORK/first.png" -format '%[fx:int(255*p{545,310}.r)],%[fx:int(255*p{545,310}.g)],%[fx:int(255*p{545,310}.b)]' info: 2>/dev/null)" = 200,200,200 ]; then
-            return 0
-        fi
-        sleep 0.25
-    done
-    e2e_fail "the language screen did not show within 30 s"
-}
-
-e2e_shot()
-{
-    [ -z "${E2E_SCENARIO:-}" ] || echo "$1" >>"$E2E_SHOTS/.taken-$E2E_SCENARIO.new"
-    grim -s 1 -g "$(e2e_geometry)" "$E2E_SHOTS/$1.png" 2>/dev/null || e2e_fail "screenshot $1"
+    grim -s 1 -g "$(e2e_geometry)" "$1" 2>/dev/null
 }
 
 # A key through the virtual keyboard, answered once sway has taken it

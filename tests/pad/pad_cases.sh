@@ -3,29 +3,16 @@
 # (pad_probe: one line per frame, the buttons down as GLFW's gamepad mapping reads
 # them, with the game's mappings given first). A step written before the run shows
 # from the frame after the poll that takes it, so each case's frames are exact.
+# Runs on a display of its own (ctest starts it under tests/kit/with_display.sh).
 # Usage: pad_cases.sh PAD_PROBE VIRTUAL_PAD FRAME_STEP MAPPINGS_FILE
 set -eu
 PROBE=$1
 PAD=$2
 FRAME_STEP=$3
 MAPPINGS=$4
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display: run it under tests/kit/with_display.sh" >&2; exit 1; }
 WORK=$(mktemp -d /tmp/halvora-pad.XXXXXX)
-XVFB=
-cleanup()
-{
-    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-for i in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.05
-done
-[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$WORK/display")"
+trap 'rm -rf "$WORK"' EXIT
 
 # The name GLFW reads and the GUID the mappings know the pad by
 NEW='"Microsoft X-Box 360 pad" 030000005e0400008e02000014010000'

@@ -1,6 +1,6 @@
 // The texture the game makes from the part of a picture it keeps, read back from the
 // renderer: raylib's own decoding of the whole picture, cut to the part, in four bytes
-// a pixel, whatever the kind of picture. Needs a display (with_display.sh gives it one).
+// a pixel, whatever the kind of picture. Needs a display (tests/kit/with_display.sh gives it one).
 #include <gtest/gtest.h>
 
 #include <string>

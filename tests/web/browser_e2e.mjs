@@ -12,13 +12,15 @@
 // 1366x657: a refused fullscreen leaves it all as it was; a game started with a
 // click, walked into the flag to stage two, Escape to the menu, and J to leave.
 //
-// fullscreen (a headful Chromium on its own Xvfb screen with openbox, which holds
-// the browser's fullscreen; without a window manager Chromium leaves it again):
-// Space in the menu shows the whole picture at the screen's size, clicks land on
-// what is drawn there, and Space or the browser's own Escape gives back the whole
-// 1280x720 picture.
+// fullscreen (a headful Chromium on an X screen of its own, with openbox, which
+// holds the browser's fullscreen; without a window manager Chromium leaves it
+// again): Space in the menu shows the whole picture at the screen's size, clicks
+// land on what is drawn there, and Space or the browser's own Escape gives back
+// the whole 1280x720 picture. The screen is the one DISPLAY names, as
+// tests/kit/with_display.sh gives it.
 //
-// Usage: node browser_e2e.mjs PAGE_DIR SHOT_DIR [page|fullscreen]
+// Usage: node browser_e2e.mjs PAGE_DIR SHOT_DIR [page]
+//        tests/kit/with_display.sh --size WxH node browser_e2e.mjs PAGE_DIR SHOT_DIR fullscreen
 
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, statSync } from 'node:fs';
@@ -32,8 +34,9 @@ import {
 
 const [pageDir, shotDir, mode = 'page'] = process.argv.slice(2);
 const FULLSCREEN = mode === 'fullscreen';
-// The fullscreen run's screen: not 16:9, so the game lays out for a shape of its own
-const SCREEN = { width: 1440, height: 900 };
+if (FULLSCREEN && !process.env.DISPLAY) fail('fullscreen needs a screen of its own: run it under tests/kit/with_display.sh');
+// The fullscreen run's screen, the size of the display it was given
+const SCREEN = FULLSCREEN ? ScreenSize() : null;
 const DESKTOP_NOTE = 'Keyboard, mouse and gamepad.';
 
 const failures = [];
@@ -43,40 +46,32 @@ let page = null;
 const Picture = (name) => Shot(page, shotDir, name);
 const WaitFor = (name, check, seconds) => WaitForShot(page, shotDir, name, check, seconds);
 
-// The fullscreen run's own X screen and window manager, ended when the test ends
+// { width, height } of the screen DISPLAY names
+function ScreenSize() {
+    const [width, height] = execFileSync('xdotool', ['getdisplaygeometry'], { encoding: 'utf8' }).trim().split(' ').map(Number);
+    return { width, height };
+}
+
+// The fullscreen run's window manager, ended when the test ends
 const helpers = [];
-async function StartDisplay() {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp'],
-        { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
-    helpers.push(xvfb);
-    const display = await new Promise((resolve, reject) => {
-        let text = '';
-        xvfb.stdio[3].on('data', (data) => {
-            text += data;
-            if (text.includes('\n')) resolve(`:${text.trim()}`);
-        });
-        xvfb.on('exit', () => reject(new Error('Xvfb ended before it reported its display')));
-        setTimeout(() => reject(new Error('Xvfb did not report its display')), 30000);
-    });
-    const env = { ...process.env, DISPLAY: display };
-    helpers.push(spawn('openbox', ['--sm-disable'], { env, stdio: 'ignore' }));
+async function StartWindowManager() {
+    helpers.push(spawn('openbox', ['--sm-disable'], { stdio: 'ignore' }));
     // openbox is ready when it has claimed the screen as its window manager
     const end = Date.now() + 30000;
     for (;;) {
         try {
-            if (execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env, encoding: 'utf8' }).includes('window id')) break;
+            if (execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { encoding: 'utf8' }).includes('window id')) break;
         } catch {
             // not yet
         }
         if (Date.now() > end) fail('openbox did not start');
         await sleep(200);
     }
-    return env;
 }
 
-const browserEnv = FULLSCREEN ? await StartDisplay() : process.env;
+if (FULLSCREEN) await StartWindowManager();
 const browser = await LaunchChromium(FULLSCREEN
-    ? { headless: false, env: browserEnv, windowSize: `${SCREEN.width},${SCREEN.height}` }
+    ? { headless: false, windowSize: `${SCREEN.width},${SCREEN.height}` }
     : { windowSize: '1920,969' });
 
 // A key held for two of the game's frames, so the game sees it in one, and let go
@@ -394,7 +389,7 @@ async function Fullscreen() {
     await WaitForMode(true, 30);
     await ExpectFullscreenMenu('web-fullscreen-again');
     // A key from the X server, as a player's: the browser takes it for itself
-    execFileSync('xdotool', ['key', 'Escape'], { env: browserEnv });
+    execFileSync('xdotool', ['key', 'Escape']);
     await WaitForMode(false, 30);
     await ExpectWindowedMenu('web-escaped-menu');
 
