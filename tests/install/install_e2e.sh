@@ -65,7 +65,7 @@ rm -f "$E2E_FRAME_COUNT"
 E2E_WINDOW=$(timeout 20 xdotool search --sync --name '^Halvora$' | head -n 1) || e2e_fail "no window from the desktop entry"
 # Not a child of this shell: watched through its window's process id
 E2E_GAME=$(xdotool getwindowpid "$E2E_WINDOW")
-sleep 1
+e2e_await_first_screen
 e2e_shot desktop-language
 e2e_key Return
 e2e_expect_menu desktop-menu

@@ -13,7 +13,6 @@ install_play()
 {
     e2e_shot "$1-language"
     e2e_key Return
-    sleep 0.5
     e2e_expect_menu "$1-menu"
     e2e_key Escape
     e2e_key j
