@@ -57,17 +57,20 @@ peak_kb()
     sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$E2E_GAME/status"
 }
 
-# Starts PROGRAM (run-time tree as working directory) with the probe; records how
-# long it took from the start to its first present.
+# Starts PROGRAM (run-time tree as working directory) with the probe, which also
+# counts its frames for the harness's inputs; records how long it took from the
+# start to its first present.
 start_program()
 {
     local name=$1 program=$2 extra=${3:-} start i
     LOG=$OUT/$name-$round.log
     : >"$LOG"
+    E2E_FRAME_COUNT="$E2E_WORK/frames"
+    rm -f "$E2E_FRAME_COUNT"
     now
     start=$NOW
     (cd "$STAGE" && env HALVORA_PROBE_LOG="$LOG" ${extra:+HALVORA_PROBE_STACKS="$extra"} LD_PRELOAD="$PROBE" \
-        "$program") >"$OUT/$name-$round.out" 2>&1 &
+        E2E_FRAME_COUNT_FILE="$E2E_FRAME_COUNT" "$program") >"$OUT/$name-$round.out" 2>&1 &
     E2E_GAME=$!
     for i in $(seq 400); do
         [ -s "$LOG" ] && break
@@ -125,20 +128,15 @@ entry()
     echo "$round entry $1 $NOW $LOG" >>"$PHASES"
 }
 
-# A key and a click held long enough for a frame to see them on a busy machine
+# A key and a click, each press and release held until the game has shown frames after it
 key()
 {
-    e2e_key_hold "$1" 0.4
+    e2e_key "$1"
 }
 
 click()
 {
-    xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
-    sleep 0.1
-    xdotool mousedown 1
-    sleep 0.4
-    xdotool mouseup 1
-    sleep 0.4
+    e2e_click "$1" "$2"
 }
 
 # Waits until the game's window shows the screen: every "x,y=r,g,b" given holds in

@@ -4,9 +4,11 @@
  *
  *   It watches a raylib program from outside and changes nothing it does or draws:
  *
- *   - Presents. GLFW looks glXSwapBuffers up with dlsym, so dlsym hands out a wrapper
- *     for it. After each present on the main thread the probe appends one line to the
- *     file named by HALVORA_PROBE_LOG:
+ *   - Presents. The swap hook (tests/kit/swap_hook.h) wraps the buffer swap, as it does
+ *     for the end-to-end tests' frame stepping, and counts the frames into
+ *     E2E_FRAME_COUNT_FILE, so the bench holds its inputs as those tests do. After each
+ *     present on the main thread the probe appends one line to the file named by
+ *     HALVORA_PROBE_LOG:
  *         present-time-ns work-ns work-cpu-ns main-thread-allocations other-thread-allocations
  *     with the wall clock (CLOCK_REALTIME) at the present, the frame's work (the time
  *     since the main thread last woke from raylib's frame wait, its nanosleep, or since
@@ -22,6 +24,7 @@
  ********************************************************************************************/
 
 #define _GNU_SOURCE
+#include "swap_hook.h"
 
 #include <dlfcn.h>
 #include <errno.h>
@@ -45,8 +48,6 @@
 //----------------------------------------------------------------------------------
 // Types and Structures Definition
 //----------------------------------------------------------------------------------
-typedef void *(*DlsymFn)(void *, const char *);
-typedef void (*SwapFn)(void *, unsigned long);
 typedef int (*NanosleepFn)(const struct timespec *, struct timespec *);
 
 typedef struct StackRecord {
@@ -64,8 +65,6 @@ void *__libc_calloc(size_t count, size_t size);
 void *__libc_realloc(void *block, size_t size);
 void *__libc_memalign(size_t alignment, size_t size);
 
-static DlsymFn realDlsym;
-static SwapFn realSwap;
 static NanosleepFn realNanosleep;
 
 static int logFd = -1;
@@ -156,7 +155,7 @@ static void WriteStacks(void)
     stacksDropped = 0;
 }
 
-static void OnPresent(void)
+static void LogPresent(void)
 {
     uint64_t now = Now(CLOCK_MONOTONIC);
     uint64_t nowCpu = Now(CLOCK_THREAD_CPUTIME_ID);
@@ -182,12 +181,6 @@ static void OnPresent(void)
     }
 }
 
-static void ProbeSwapBuffers(void *display, unsigned long drawable)
-{
-    realSwap(display, drawable);
-    if (OnMainThread()) OnPresent();
-}
-
 static void OnSignal(int signal)
 {
     if (signal == SIGUSR1) {
@@ -196,13 +189,6 @@ static void OnSignal(int signal)
         recording = 0;
         dumpPending = 1;
     }
-}
-
-static DlsymFn RealDlsym(void)
-{
-    if (realDlsym == NULL) realDlsym = (DlsymFn)dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.34");
-    if (realDlsym == NULL) realDlsym = (DlsymFn)dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5");
-    return realDlsym;
 }
 
 __attribute__((constructor)) static void StartProbe(void)
@@ -225,16 +211,13 @@ __attribute__((constructor)) static void StartProbe(void)
 }
 
 //----------------------------------------------------------------------------------
-// Module Functions Definition: the wrapped library functions
+// Module Functions Definition: the swap hook's call and the wrapped library functions
 //----------------------------------------------------------------------------------
-void *dlsym(void *handle, const char *name)
+void OnPresented(SwapApi api, void *display)
 {
-    void *found = RealDlsym()(handle, name);
-    if (found != NULL && strcmp(name, "glXSwapBuffers") == 0) {
-        realSwap = (SwapFn)found;
-        return (void *)ProbeSwapBuffers;
-    }
-    return found;
+    (void)api;
+    (void)display;
+    if (OnMainThread()) LogPresent();
 }
 
 int nanosleep(const struct timespec *request, struct timespec *remaining)

@@ -64,6 +64,16 @@ BEGIN {
 }
 $2 == "startup" && $1 != "stacks" { startup[$3] = startup[$3] " " ($5 - $4) / 1e6 }
 $2 == "peak" && $1 != "stacks" { peak[$3] = peak[$3] " " $4 / 1024 }
+# The frame that opens a screen: the heaviest within 5 s of the input and before
+# that screen is measured, so a short window never reaches the next input
+$2 == "cpu" && ($1 in entryName) {
+    end = entryAt[$1] + 5e9
+    if ($4 < end) end = $4
+    scan(entryLog[$1], entryAt[$1], end)
+    entryCpu[entryName[$1]] = entryCpu[entryName[$1]] " " heaviestCpu / 1e6
+    entryWall[entryName[$1]] = entryWall[entryName[$1]] " " heaviestWall / 1e6
+    delete entryName[$1]
+}
 $2 == "cpu" {
     scan($8, $4, $5)
     if ($1 == "stacks") { stackFrames[$3] = frames; next }
@@ -74,11 +84,7 @@ $2 == "cpu" {
     allocFrames[$3] += frames; allocMain[$3] += mainAllocs; allocOther[$3] += otherAllocs
     rounds[$1] = 1
 }
-$2 == "entry" && $1 != "stacks" {
-    scan($5, $4, $4 + 5e9)
-    entryCpu[$3] = entryCpu[$3] " " heaviestCpu / 1e6
-    entryWall[$3] = entryWall[$3] " " heaviestWall / 1e6
-}
+$2 == "entry" && $1 != "stacks" { entryName[$1] = $3; entryAt[$1] = $4; entryLog[$1] = $5 }
 END {
     nRounds = 0
     for (r in rounds) nRounds++

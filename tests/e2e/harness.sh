@@ -215,14 +215,13 @@ e2e_frames()
 # frame for 60 s it fails, naming WHAT was waiting.
 # raylib loses a press and a release that arrive within one poll, and on a busy
 # machine one frame can take longer than any fixed hold.
+# The game's preload counts its frames (tests/kit/swap_hook.h: the frame step here,
+# the probe in the bench); it makes the count file before the game's main runs.
 e2e_frames_after()
 {
     local what=$1 start now last end
-    if [ -z "${E2E_FRAME_COUNT:-}" ]; then
-        # A game started by other means (the bench's probe) is not counted
-        sleep 0.25
-        return 0
-    fi
+    [ -n "${E2E_FRAME_COUNT:-}" ] && [ -e "$E2E_FRAME_COUNT" ] ||
+        e2e_fail "no frame count ($what): the game was started without the counting preload"
     start=$(e2e_frames)
     last=$start
     end=$(($(date +%s) + 60))
