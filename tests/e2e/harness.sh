@@ -428,6 +428,27 @@ e2e_record_stop()
     E2E_RECORDER=
 }
 
+# Records SECONDS of the null sink's output into $E2E_WORK/NAME.wav, however long a
+# busy machine takes to deliver them: e2e_record NAME SECONDS.
+e2e_record()
+{
+    e2e_record_start "$1"
+    e2e_recorded "$2"
+    e2e_record_stop
+}
+
+# The last recording holds music, heard and unclipped over its first two seconds;
+# prints its levels for WHAT: e2e_expect_music WHAT.
+e2e_expect_music()
+{
+    local level peak
+    level=$(e2e_rms 0.5 1.5)
+    peak=$(e2e_peak 0 2)
+    echo "$1: RMS $level dBFS, peak $peak dBFS"
+    e2e_louder "$level" -45 || e2e_fail "$1 is not heard (RMS $level dBFS)"
+    ! e2e_louder "$peak" -1 || e2e_fail "$1 clips (peak $peak dBFS)"
+}
+
 # RMS level in dBFS of a stretch of the last recording: e2e_rms START_SECONDS LENGTH_SECONDS.
 e2e_rms()
 {

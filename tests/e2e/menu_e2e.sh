@@ -50,19 +50,11 @@ e2e_expect_window_size 1280x720
 
 # The menu music is heard, unclipped; a click in the sound icon area silences it
 # for good (the area lies inside the Credits label's, so the credits open too)
-e2e_record_start music
-sleep 2
-e2e_record_stop
-level=$(e2e_rms 0.5 1.5)
-peak=$(e2e_peak 0 2)
-echo "menu music: RMS $level dBFS, peak $peak dBFS"
-e2e_louder "$level" -45 || e2e_fail "the menu music is not heard (RMS $level dBFS)"
-e2e_louder "$peak" -1 && e2e_fail "the menu music clips (peak $peak dBFS)"
+e2e_record music 2
+e2e_expect_music "the menu music"
 e2e_click 1150 690
 e2e_key Escape
-e2e_record_start muted
-sleep 1.5
-e2e_record_stop
+e2e_record muted 1.5
 level=$(e2e_rms 0.2 1.2)
 echo "muted menu: RMS $level dBFS"
 e2e_louder "$level" -70 && e2e_fail "the menu music still plays after the mute click (RMS $level dBFS)"

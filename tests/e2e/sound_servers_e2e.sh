@@ -17,14 +17,8 @@ e2e_start
 e2e_key Return
 e2e_expect_menu "sound-$3-menu"
 if [ "$3" = pipewire ]; then
-    e2e_record_start "music-pipewire"
-    e2e_recorded 2
-    e2e_record_stop
-    level=$(e2e_rms 0.5 1.5)
-    peak=$(e2e_peak 0 2)
-    echo "menu music on PipeWire: RMS $level dBFS, peak $peak dBFS"
-    e2e_louder "$level" -45 || e2e_fail "the menu music is not heard (RMS $level dBFS)"
-    e2e_louder "$peak" -1 && e2e_fail "the menu music clips (peak $peak dBFS)"
+    e2e_record music-pipewire 2
+    e2e_expect_music "the menu music on PipeWire"
 fi
 e2e_key Escape
 e2e_key j
